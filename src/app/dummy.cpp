@@ -1,0 +1,1 @@
+int parvane_dummy() { return 0; }

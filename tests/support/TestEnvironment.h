@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace testenv {
+
+// Every test process runs with its own HOME and XDG folders so that nothing
+// touches the real user's settings, connections or logs.
+const std::string& PrivateHome();
+
+// A fresh empty folder below the private home, removed with the process.
+std::string MakeTempDir(const std::string& prefix = "tmp");
+
+}  // namespace testenv
