@@ -3,8 +3,9 @@
 #include "model/NameCompare.h"
 
 #include <QApplication>
+#include <QStandardItemModel>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <vector>
@@ -15,12 +16,14 @@ constexpr int kStaleRole = Qt::UserRole + 1;
 
 // Children are ordered by name without regard to case; names equal that way
 // are then ordered case-sensitively, so "Docs" and "docs" keep a fixed order.
-class FolderNode : public QTreeWidgetItem {
+class FolderNode : public QStandardItem {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override {
-        const std::string mine = text(0).toStdString();
-        const std::string theirs = other.text(0).toStdString();
+    FolderNode(const std::string& name, const QIcon& icon) : QStandardItem(icon, QString::fromStdString(name)) {
+        setEditable(false);
+    }
+    bool operator<(const QStandardItem& other) const override {
+        const std::string mine = text().toStdString();
+        const std::string theirs = other.text().toStdString();
         const int noCase = CompareNamesNoCase(mine, theirs);
         return noCase != 0 ? noCase < 0 : mine < theirs;
     }
@@ -49,23 +52,33 @@ std::vector<std::string> SplitPath(const std::string& anyPath) {
     return pieces;
 }
 
+// The parent part of split pieces, each piece followed by "\".
+std::string JoinParent(const std::vector<std::string>& pieces) {
+    std::string parent;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+        parent += pieces[i] + "\\";
+    return parent;
+}
+
 bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
 
 }  // namespace
 
-FtpTreeView::FtpTreeView(QTreeWidget* tree) : tree_(tree) {
+FtpTreeView::FtpTreeView(QTreeView* tree) : tree_(tree), model_(new QStandardItemModel(tree)) {
     QStyle* style = QApplication::style();
     nodeIcon_ = style->standardIcon(QStyle::SP_DirClosedIcon);
     const QIcon open = style->standardIcon(QStyle::SP_DirOpenIcon);
     for (const QSize& size : open.availableSizes())
         nodeIcon_.addPixmap(open.pixmap(size), QIcon::Selected);
+    tree_->setModel(model_);
     tree_->setHeaderHidden(true);
-    tree_->setColumnCount(1);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(tree_, &QTreeWidget::currentItemChanged, tree_, [this](QTreeWidgetItem* current) {
-        if (detached_ == 0 && OnChange)
-            OnChange(current);
-    });
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, tree_,
+                     [this](const QModelIndex& current) {
+                         if (detached_ == 0 && OnChange)
+                             OnChange(model_->itemFromIndex(current));
+                     });
     Reset();
 }
 
@@ -79,27 +92,25 @@ void FtpTreeView::WithChange(bool raiseChange, const std::function<void()>& oper
 
 void FtpTreeView::Reset() {
     WithChange(false, [this] {
-        tree_->clear();
-        tree_->addTopLevelItem(new FolderNode(QStringList{QStringLiteral("\\")}));
-        tree_->topLevelItem(0)->setIcon(0, nodeIcon_);
+        model_->clear();
+        model_->appendRow(new FolderNode("\\", nodeIcon_));
     });
 }
 
-FtpTreeView::Node* FtpTreeView::Root() const { return tree_->topLevelItem(0); }
+FtpTreeView::Node* FtpTreeView::Root() const { return model_->item(0); }
 
 FtpTreeView::Node* FtpTreeView::ChildNamed(const Node* parent, const std::string& name) const {
     const QString wanted = QString::fromStdString(name);
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->text(0) == wanted)
+    for (int i = 0; i < parent->rowCount(); ++i) {
+        if (parent->child(i)->text() == wanted)
             return parent->child(i);
     }
     return nullptr;
 }
 
 FtpTreeView::Node* FtpTreeView::NewChild(Node* parent, const std::string& name) {
-    Node* child = new FolderNode(QStringList{QString::fromStdString(name)});
-    child->setIcon(0, nodeIcon_);
-    parent->addChild(child);
+    Node* child = new FolderNode(name, nodeIcon_);
+    parent->appendRow(child);
     return child;
 }
 
@@ -122,15 +133,10 @@ FtpTreeView::Node* FtpTreeView::EnsureChildNode(const std::string& anyFolder, co
         return existing;
     Node* parent = FindNode(folder);
     if (!parent) {
-        std::vector<std::string> pieces = SplitPath(folder);
+        const std::vector<std::string> pieces = SplitPath(folder);
         if (pieces.size() < 2)
             return nullptr;
-        const std::string lastName = pieces.back();
-        pieces.pop_back();
-        std::string grandParent;
-        for (const std::string& piece : pieces)
-            grandParent += piece + "\\";
-        parent = EnsureChildNode(grandParent, lastName);
+        parent = EnsureChildNode(JoinParent(pieces), pieces.back());
         if (!parent)
             return nullptr;
     }
@@ -140,15 +146,10 @@ FtpTreeView::Node* FtpTreeView::EnsureChildNode(const std::string& anyFolder, co
 FtpTreeView::Node* FtpTreeView::FindOrCreateNode(const std::string& path) {
     if (Node* node = FindNode(path))
         return node;
-    std::vector<std::string> pieces = SplitPath(path);
+    const std::vector<std::string> pieces = SplitPath(path);
     if (pieces.size() < 2)
         return nullptr;
-    const std::string name = pieces.back();
-    pieces.pop_back();
-    std::string parent;
-    for (const std::string& piece : pieces)
-        parent += piece + "\\";
-    return EnsureChildNode(parent, name);
+    return EnsureChildNode(JoinParent(pieces), pieces.back());
 }
 
 void FtpTreeView::AddChildFolder(Node* node, const std::string& name) {
@@ -157,16 +158,16 @@ void FtpTreeView::AddChildFolder(Node* node, const std::string& name) {
     Node* child = ChildNamed(node, name);
     if (!child)
         child = NewChild(node, name);
-    child->setIcon(0, nodeIcon_);
-    child->setData(0, kStaleRole, false);
+    child->setIcon(nodeIcon_);
+    child->setData(false, kStaleRole);
 }
 
-bool FtpTreeView::IsStale(const Node* node) { return node && node->data(0, kStaleRole).toBool(); }
+bool FtpTreeView::IsStale(const Node* node) { return node && node->data(kStaleRole).toBool(); }
 
 void FtpTreeView::MarkChildrenStale(const std::string& path) {
     if (Node* node = FindNode(path)) {
-        for (int i = 0; i < node->childCount(); ++i)
-            node->child(i)->setData(0, kStaleRole, true);
+        for (int i = 0; i < node->rowCount(); ++i)
+            node->child(i)->setData(true, kStaleRole);
     }
 }
 
@@ -175,9 +176,9 @@ void FtpTreeView::RemoveStaleChildren(const std::string& path) {
     if (!node)
         return;
     WithChange(false, [&] {
-        for (int i = node->childCount() - 1; i >= 0; --i) {
+        for (int i = node->rowCount() - 1; i >= 0; --i) {
             if (IsStale(node->child(i)))
-                delete node->takeChild(i);
+                node->removeRow(i);
         }
     });
 }
@@ -186,13 +187,13 @@ void FtpTreeView::DeleteNodePath(const std::string& path, bool raiseChange) {
     Node* node = FindNode(path);
     if (!node || node == Root())
         return;
-    WithChange(raiseChange, [node] { delete node; });
+    WithChange(raiseChange, [node] { node->parent()->removeRow(node->row()); });
 }
 
 void FtpTreeView::DeleteChildNode(const std::string& folder, const std::string& name, bool raiseChange) {
     if (Node* parent = FindNode(folder)) {
         if (Node* child = ChildNamed(parent, name))
-            WithChange(raiseChange, [child] { delete child; });
+            WithChange(raiseChange, [parent, child] { parent->removeRow(child->row()); });
     }
 }
 
@@ -200,7 +201,7 @@ void FtpTreeView::RenameChildNode(const std::string& folder, const std::string& 
                                   const std::string& newName) {
     if (Node* parent = FindNode(folder)) {
         if (Node* child = ChildNamed(parent, oldName))
-            child->setText(0, QString::fromStdString(newName));
+            child->setText(QString::fromStdString(newName));
     }
 }
 
@@ -209,7 +210,7 @@ std::string FtpTreeView::NodePath(const Node* node) const {
         return {};
     std::string path;
     for (; node && node->parent(); node = node->parent())
-        path = node->text(0).toStdString() + "\\" + path;
+        path = node->text().toStdString() + "\\" + path;
     return "\\" + path;
 }
 
@@ -219,14 +220,14 @@ void FtpTreeView::SelectPath(const std::string& path, bool raiseChange) {
 }
 
 void FtpTreeView::SelectNode(Node* node, bool raiseChange) {
-    WithChange(raiseChange, [&] { tree_->setCurrentItem(node); });
+    WithChange(raiseChange, [&] {
+        tree_->selectionModel()->setCurrentIndex(node ? node->index() : QModelIndex(),
+                                                 QItemSelectionModel::ClearAndSelect);
+    });
 }
 
 void FtpTreeView::ClearSelection(bool raiseChange) {
-    WithChange(raiseChange, [&] {
-        tree_->setCurrentItem(nullptr);
-        tree_->clearSelection();
-    });
+    WithChange(raiseChange, [&] { tree_->selectionModel()->clear(); });
 }
 
 void FtpTreeView::MakeVisible(const std::string& path) {
@@ -234,8 +235,8 @@ void FtpTreeView::MakeVisible(const std::string& path) {
     if (!node)
         return;
     for (Node* ancestor = node->parent(); ancestor; ancestor = ancestor->parent())
-        ancestor->setExpanded(true);
-    tree_->scrollToItem(node);
+        tree_->expand(ancestor->index());
+    tree_->scrollTo(node->index());
 }
 
 void FtpTreeView::BeginUpdate() {
@@ -247,25 +248,26 @@ void FtpTreeView::EndUpdate() {
     if (updateDepth_ == 0 || --updateDepth_ > 0)
         return;
     WithChange(false, [this] {
-        if (Node* selected = Selected())
-            selected->sortChildren(0, Qt::AscendingOrder);
-        else
-            SortAll(Root());
+        Node* selected = Selected();
+        (selected ? selected : Root())->sortChildren(0, Qt::AscendingOrder);
     });
     tree_->setUpdatesEnabled(true);
 }
 
-void FtpTreeView::SortAll(Node* node) {
-    if (!node)
-        return;
-    node->sortChildren(0, Qt::AscendingOrder);
-    for (int i = 0; i < node->childCount(); ++i)
-        SortAll(node->child(i));
+FtpTreeView::Node* FtpTreeView::Selected() const {
+    return model_->itemFromIndex(tree_->selectionModel()->currentIndex());
 }
 
-FtpTreeView::Node* FtpTreeView::Selected() const { return tree_->currentItem(); }
+FtpTreeView::Node* FtpTreeView::NodeAt(int x, int y) const {
+    return model_->itemFromIndex(tree_->indexAt(QPoint(x, y)));
+}
 
-FtpTreeView::Node* FtpTreeView::NodeAt(int x, int y) const { return tree_->itemAt(x, y); }
+bool FtpTreeView::IsExpanded(const Node* node) const { return node && tree_->isExpanded(node->index()); }
+
+void FtpTreeView::Expand(Node* node) {
+    if (node)
+        tree_->expand(node->index());
+}
 
 void FtpTreeView::ExpandAll() { tree_->expandAll(); }
 

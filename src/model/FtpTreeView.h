@@ -5,8 +5,9 @@
 #include <functional>
 #include <string>
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QStandardItem;
+class QStandardItemModel;
+class QTreeView;
 
 // The remote folder tree: one node per folder seen on the server, grown as
 // folders are listed and pruned when a listing no longer holds a child.
@@ -14,9 +15,10 @@ class QTreeWidgetItem;
 // with "\" and ending in "\" (the root is "\").
 class FtpTreeView {
 public:
-    using Node = QTreeWidgetItem;
+    using Node = QStandardItem;
 
-    explicit FtpTreeView(QTreeWidget* tree);
+    // Puts its own model on the view.
+    explicit FtpTreeView(QTreeView* tree);
 
     // The tree's change handler; runs when the selected node changes, unless
     // the operation that changed it was asked not to raise the change.
@@ -42,6 +44,8 @@ public:
     void EndUpdate();
     Node* Selected() const;
     Node* NodeAt(int x, int y) const;
+    void Expand(Node* node);
+    bool IsExpanded(const Node* node) const;
     void ExpandAll();
     void CollapseAll();
 
@@ -52,9 +56,9 @@ private:
     void WithChange(bool raiseChange, const std::function<void()>& operation);
     Node* ChildNamed(const Node* parent, const std::string& name) const;
     Node* NewChild(Node* parent, const std::string& name);
-    void SortAll(Node* node);
 
-    QTreeWidget* tree_;
+    QTreeView* tree_;
+    QStandardItemModel* model_;
     QIcon nodeIcon_;
     int detached_ = 0;
     int updateDepth_ = 0;

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QTreeWidget>
+#include <QStandardItem>
+#include <QTreeView>
 
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace {
 
 class FtpTreeViewTest : public ::testing::Test {
 protected:
-    QTreeWidget widget;
+    QTreeView widget;
     FtpTreeView tree{&widget};
     std::vector<std::string> changes;
 
@@ -32,8 +33,8 @@ protected:
     std::vector<std::string> ChildTexts(const std::string& path) {
         std::vector<std::string> texts;
         FtpTreeView::Node* node = tree.FindNode(path);
-        for (int i = 0; node && i < node->childCount(); ++i)
-            texts.push_back(node->child(i)->text(0).toStdString());
+        for (int i = 0; node && i < node->rowCount(); ++i)
+            texts.push_back(node->child(i)->text().toStdString());
         return texts;
     }
 };
