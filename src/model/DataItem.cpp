@@ -1,11 +1,14 @@
 #include "model/DataItem.h"
 
+#include "app/DebugLog.h"
 #include "model/DateTime.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -105,8 +108,10 @@ const std::string& CDataItem::FileName() const {
 
 bool CDataItem::FromPath(const std::string& localPath) {
     struct stat linkStatus {};
-    if (::lstat(localPath.c_str(), &linkStatus) != 0)
+    if (::lstat(localPath.c_str(), &linkStatus) != 0) {
+        LOG("Exception %s at 0x%06X", std::strerror(errno), CallerAddress());
         return false;
+    }
     const bool isLink = S_ISLNK(linkStatus.st_mode);
     struct stat status {};
     // A dangling link is still listed, as the link itself.
@@ -129,6 +134,8 @@ bool CDataItem::FromPath(const std::string& localPath) {
     Size = isFolder ? 0 : static_cast<std::int64_t>(status.st_size);
     const std::optional<double> modified = LocalDateTimeFromTime(status.st_mtim.tv_sec);
     HasDate = modified.has_value();
+    if (!HasDate)
+        LOG("Exception no local time (%s)", localPath.c_str());
     Modified = modified.value_or(0);
     Flags = (isFolder ? FolderFlag : FileFlag) | (isLink ? LinkFlag : 0);
     OverlayIndex = isLink ? 1 : -1;
