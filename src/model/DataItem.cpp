@@ -1,0 +1,177 @@
+#include "model/DataItem.h"
+
+#include "model/DateTime.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash + 1 == path.size())
+        return path;
+    return path.substr(slash + 1);
+}
+
+std::string ParentFolder(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Without a desktop shell the type text comes from the name, as a file manager shows it.
+std::string LocalTypeText(const std::string& name, bool isFolder) {
+    if (isFolder)
+        return "Folder";
+    const std::string extension = ExtensionOf(name);
+    return extension.size() > 1 ? AsciiUpper(extension.substr(1)) + " File" : "File";
+}
+
+}  // namespace
+
+std::string ExtensionOf(const std::string& text) {
+    const std::size_t dot = text.rfind('.');
+    if (dot == std::string::npos || text.find_first_of("\\:", dot) != std::string::npos)
+        return {};
+    return text.substr(dot);
+}
+
+std::string AsciiUpper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+CDataItem::CDataItem(const CDataItem& other)
+    : Name(other.Name), Path(other.Path), TypeText(other.TypeText), Attributes(other.Attributes),
+      Owner(other.Owner), Group(other.Group), Size(other.Size), Modified(other.Modified), Flags(other.Flags),
+      ShellAttributes(other.ShellAttributes), ImageIndex(other.ImageIndex), OverlayIndex(other.OverlayIndex),
+      HasDate(other.HasDate) {}
+
+CDataItem& CDataItem::operator=(const CDataItem& other) {
+    Name = other.Name;
+    Path = other.Path;
+    TypeText = other.TypeText;
+    Attributes = other.Attributes;
+    Owner = other.Owner;
+    Group = other.Group;
+    Size = other.Size;
+    Modified = other.Modified;
+    Flags = other.Flags;
+    ShellAttributes = other.ShellAttributes;
+    ImageIndex = other.ImageIndex;
+    OverlayIndex = other.OverlayIndex;
+    HasDate = other.HasDate;
+    fileNameCache.clear();
+    return *this;
+}
+
+void CDataItem::SetPath(const std::string& folder, const std::string& name) {
+    fileNameCache.clear();
+    if (folder.empty()) {
+        Path = name;
+        return;
+    }
+    Path = folder;
+    std::replace(Path.begin(), Path.end(), '/', '\\');
+    if (Path.back() != '\\')
+        Path += '\\';
+    Path += name;
+}
+
+const std::string& CDataItem::FileName() const {
+    if (fileNameCache.empty()) {
+        // Remote paths use "\", local ones "/"; a drive ":" does not exist here.
+        const std::size_t separator = Path.find_last_of("\\/");
+        if (separator != std::string::npos)
+            fileNameCache = Path.substr(separator + 1);
+        else
+            fileNameCache = Path;
+    }
+    return fileNameCache.empty() ? Path : fileNameCache;
+}
+
+bool CDataItem::FromPath(const std::string& localPath) {
+    struct stat linkStatus {};
+    if (::lstat(localPath.c_str(), &linkStatus) != 0)
+        return false;
+    const bool isLink = S_ISLNK(linkStatus.st_mode);
+    struct stat status {};
+    // A dangling link is still listed, as the link itself.
+    if (!isLink || ::stat(localPath.c_str(), &status) != 0)
+        status = linkStatus;
+
+    const bool isFolder = S_ISDIR(status.st_mode) && !EqualNoCase(ExtensionOf(localPath), ".zip");
+    Name = BaseName(localPath);
+    fileNameCache.clear();
+    Path = localPath;
+    TypeText = LocalTypeText(Name, isFolder);
+    ShellAttributes = ShellFileSystem;
+    if (isFolder)
+        ShellAttributes |= ShellFolder | ShellFileSysAncestor;
+    if (isLink)
+        ShellAttributes |= ShellLink;
+    if (::access(ParentFolder(localPath).c_str(), W_OK) == 0)
+        ShellAttributes |= ShellCanRename;
+
+    Size = isFolder ? 0 : static_cast<std::int64_t>(status.st_size);
+    const std::optional<double> modified = LocalDateTimeFromTime(status.st_mtim.tv_sec);
+    HasDate = modified.has_value();
+    Modified = modified.value_or(0);
+    Flags = (isFolder ? FolderFlag : FileFlag) | (isLink ? LinkFlag : 0);
+    OverlayIndex = isLink ? 1 : -1;
+    return true;
+}
+
+std::unique_ptr<CDataItem> CDataItem::NewFromPath(const std::string& localPath) {
+    auto item = std::make_unique<CDataItem>();
+    if (!item->FromPath(localPath))
+        return nullptr;
+    return item;
+}
+
+CDataItem* CDataItemList::Item(int index) const {
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return items[static_cast<std::size_t>(index)].get();
+}
+
+CDataItem* CDataItemList::Add(std::unique_ptr<CDataItem> item) {
+    items.push_back(std::move(item));
+    return items.back().get();
+}
+
+CDataItem* CDataItemList::AddCopy(const CDataItem& item) { return Add(std::make_unique<CDataItem>(item)); }
+
+CDataItem* CDataItemList::AddNew() { return Add(std::make_unique<CDataItem>()); }
+
+void CDataItemList::Sort(const CompareFunction& compare) {
+    std::sort(items.begin(), items.end(),
+              [&compare](const auto& a, const auto& b) { return compare(*a, *b) < 0; });
+}
+
+CDataItem* CDataItemList::FindByName(const std::string& name) const {
+    for (const auto& item : items)
+        if (item->FileName() == name)
+            return item.get();
+    return nullptr;
+}
+
+CDataItem* CDataItemList::FindByNameNoCase(const std::string& name) const {
+    for (const auto& item : items)
+        if (EqualNoCase(item->FileName(), name))
+            return item.get();
+    return nullptr;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+
+// Dates are days since 30 December 1899 as a double, the time of day as fraction.
+
+// Days of the calendar date (proleptic Gregorian) plus the time of day.
+double EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond);
+
+// The moment in local time, to the second; none when it has no local representation.
+std::optional<double> LocalDateTimeFromTime(std::time_t time);
