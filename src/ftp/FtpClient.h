@@ -150,6 +150,7 @@ private:
     void Upload(const std::string& command, DataSource& source);
     std::pair<std::string, int> RequestPassive();
     void OpenPassiveChannel();
+    void ConnectPassiveChannel(const std::pair<std::string, int>& address);
     void OpenActiveChannel();
     void AcceptActiveChannel();
     void ReceiveUntilClosed(DataSink& sink);

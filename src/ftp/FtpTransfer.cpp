@@ -1,5 +1,6 @@
 #include "ftp/FtpClient.h"
 
+#include "app/DebugLog.h"
 #include "ftp/FtpErrors.h"
 #include "ftp/SocketErrorCodes.h"
 
@@ -199,10 +200,17 @@ std::pair<std::string, int> FtpClient::RequestPassive() {
 }
 
 void FtpClient::OpenPassiveChannel() {
-    const int port = RequestPassive().second;
-    // The address in the reply is ignored: a server (or whoever forged the reply) could point us anywhere.
+    ConnectPassiveChannel(RequestPassive());
+}
+
+void FtpClient::ConnectPassiveChannel(const std::pair<std::string, int>& address) {
+    // Only the server we talk to gets the data connection: a reply naming another host could make
+    // us connect anywhere on its behalf.
+    const std::string peer = control_.PeerAddress();
+    if (address.first != peer)
+        LOG("PASV reply names %s, connecting to %s", address.first.c_str(), peer.c_str());
     dataChannel_ = std::make_unique<TcpSocket>();
-    dataChannel_->Connect(control_.PeerAddress(), port, 0, "", DataSliceMs, nullptr);
+    dataChannel_->Connect(peer, address.second, 0, "", DataSliceMs, nullptr);
 }
 
 void FtpClient::OpenActiveChannel() {
@@ -341,10 +349,9 @@ void FtpClient::Upload(const std::string& command, DataSource& source) {
     aborted_ = false;
     try {
         if (Passive) {
-            const int port = RequestPassive().second;
+            const std::pair<std::string, int> address = RequestPassive();
             WriteControl(command + "\r\n");
-            dataChannel_ = std::make_unique<TcpSocket>();
-            dataChannel_->Connect(control_.PeerAddress(), port, 0, "", DataSliceMs, nullptr);
+            ConnectPassiveChannel(address);
             GetReply({110, 125, 150});
         } else {
             OpenActiveChannel();

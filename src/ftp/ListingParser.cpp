@@ -1,6 +1,8 @@
 #include "ftp/ListingParser.h"
 
+#include "app/DebugLog.h"
 #include "ftp/FtpErrors.h"
+#include "model/DateTime.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,25 +82,13 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-// Days since 30 December 1899, or nothing for an impossible date.
-std::optional<double> EncodeDate(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
-        return std::nullopt;
-    const int y = month <= 2 ? year - 1 : year;
-    const int era = y / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    const long daysSinceUnixEpoch = static_cast<long>(era) * 146097 + dayOfEra - 719468;
-    constexpr long unixEpochFromBase = 25569;
-    return static_cast<double>(daysSinceUnixEpoch + unixEpochFromBase);
+bool IsValidDate(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
-std::optional<double> EncodeTime(int hour, int minute, int second, int millisecond) {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
-        millisecond > 999)
-        return std::nullopt;
-    return ((hour * 3600.0 + minute * 60.0 + second) * 1000.0 + millisecond) / 86400000.0;
+bool IsValidTime(int hour, int minute, int second, int millisecond) {
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 &&
+           millisecond >= 0 && millisecond <= 999;
 }
 
 int MonthNumber(std::string_view token) {
@@ -217,11 +207,9 @@ void ParseUnixLine(ListingEntry& entry, bool ownerlessCorrection, const Today& t
     } else {
         year = ToNumber<int>(yearOrTime).value_or(today.year);
     }
-    const std::optional<double> date = EncodeDate(year, month, day);
-    const std::optional<double> time = EncodeTime(hour, minute, 0, 999);
-    if (!date || !time)
+    if (!IsValidDate(year, month, day) || !IsValidTime(hour, minute, 0, 999))
         throw FtpError("Invalid date in listing line");
-    entry.Modified = *date + *time;
+    entry.Modified = EncodeDateTime(year, month, day, hour, minute, 0, 999);
 
     const std::size_t arrow = entry.EntryType == ListingEntryType::SymbolicLink ? rest.find(" -> ")
                                                                                 : std::string_view::npos;
@@ -268,9 +256,8 @@ void ParseDosLine(ListingEntry& entry, const Today& today) {
         hour += 12;
     if (am && hour == 12)
         hour = 0;
-    const std::optional<double> encodedDate = EncodeDate(year, date[0], date[1]);
-    const std::optional<double> encodedTime = EncodeTime(hour, time[1], time[2], time[3]);
-    entry.Modified = encodedDate && encodedTime ? *encodedDate + *encodedTime : 0;
+    const bool valid = IsValidDate(year, date[0], date[1]) && IsValidTime(hour, time[1], time[2], time[3]);
+    entry.Modified = valid ? EncodeDateTime(year, date[0], date[1], hour, time[1], time[2], time[3]) : 0;
 
     rest = Trim(rest);
     const std::string sizeOrDir = WithoutCommas(CutWord(rest));
@@ -329,6 +316,7 @@ void ListingEntries::LoadList(const std::vector<std::string>& lines) {
             ParseWith(ListFormat, entry, today);
         } catch (const FtpError&) {
             // One odd line must not hide every other entry of the folder.
+            LOG("Skipped LIST line: %s", lines[i].c_str());
             entries_.pop_back();
         }
     }
@@ -359,6 +347,7 @@ ListingFormat DetectFormat(const std::string& firstLine, bool detailed) {
 void CheckListFormat(const std::string& firstLine, ListingFormat& format) {
     if (firstLine.empty() || format != ListingFormat::UnknownFormat)
         return;
+    LOG("Undetected LIST format: %s", firstLine.c_str());
     format = std::string_view("-ldbcps").find(firstLine[0]) != std::string_view::npos ? ListingFormat::UnixFormat
                                                                                        : ListingFormat::DosFormat;
 }
