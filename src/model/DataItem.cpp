@@ -1,6 +1,7 @@
 #include "model/DataItem.h"
 
 #include "app/DebugLog.h"
+#include "ftp/ListingParser.h"
 #include "model/DateTime.h"
 
 #include <sys/stat.h>
@@ -104,6 +105,38 @@ const std::string& CDataItem::FileName() const {
             fileNameCache = Path;
     }
     return fileNameCache.empty() ? Path : fileNameCache;
+}
+
+void CDataItem::FromListingEntry(const ListingEntry& entry, const std::string& remoteFolder) {
+    Size = entry.Size;
+    Modified = entry.Modified;
+    HasDate = true;
+    // DOS listings carry no permissions.
+    const bool hasRights = !entry.GroupRights.empty() && entry.GroupRights[0] != '?';
+    Attributes = hasRights ? entry.OwnerRights + entry.GroupRights + entry.OtherRights : std::string();
+    Owner = entry.Owner;
+    Group = entry.Group;
+    fileNameCache.clear();
+    Name = entry.Name;
+    if (entry.EntryType == ListingEntryType::SymbolicLink) {
+        Path = entry.LinkTarget;
+        std::replace(Path.begin(), Path.end(), '/', '\\');
+        const std::string extension = ExtensionOf(entry.LinkTarget);
+        TypeText = AsciiUpper(extension);
+        // Only a guess: the remote list asks the server where the answer matters.
+        Flags = LinkFlag | (extension.empty() ? FolderFlag : FileFlag);
+        return;
+    }
+    SetPath(remoteFolder, entry.Name);
+    TypeText = AsciiUpper(ExtensionOf(entry.Name));
+    Flags = entry.EntryType == ListingEntryType::Directory ? FolderFlag : FileFlag;
+}
+
+std::unique_ptr<CDataItem> CDataItem::NewFromListingEntry(const ListingEntry& entry,
+                                                          const std::string& remoteFolder) {
+    auto item = std::make_unique<CDataItem>();
+    item->FromListingEntry(entry, remoteFolder);
+    return item;
 }
 
 bool CDataItem::FromPath(const std::string& localPath) {

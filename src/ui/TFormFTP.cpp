@@ -27,6 +27,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     CreateActions();
     BuildMenusAndToolBars();
     CreateTimers();
+    SetUpFtpSession();
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true);
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);
