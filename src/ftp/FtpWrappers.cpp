@@ -255,7 +255,7 @@ bool TFormFTP::FTP_Exists(const std::string& name, CDataItem* item) {
     try {
         const ListingEntry* entry = ListOneName(name, true);
         if (entry && item)
-            item->FromListingEntry(*entry, connectionDetails.CurrentFolder + "\\");
+            item->FromListingEntry(*entry, connectionDetails.CurrentFolder);  // SetPath adds the separator
         return entry != nullptr;
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
