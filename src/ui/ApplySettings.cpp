@@ -37,4 +37,4 @@ bool TFormFTP::KeepSortSetting() const { return TheProgramSettings().KeepSort();
 
 bool TFormFTP::IsTextFileName(const std::string& name) const { return TheProgramSettings().IsTextFile(name); }
 
-bool TFormFTP::ReadOnlyConnection() const { return currentConnection.ReadOnly; }
+bool TFormFTP::ReadOnlyConnection() const { return connectionDetails.ReadOnly; }

@@ -11,7 +11,7 @@ void TFormFTP::OnRemoteStartup() {
     if (AskQuestion("Remote Startup Folder",
                     "Set the current folder on the remote system as the startup folder for this connection?", "&Yes",
                     "&No")) {
-        SetStartupFolder(currentConnection.Name, currentConnection.CurrentFolder);
+        SetStartupFolder(connectionDetails.Name, connectionDetails.CurrentFolder);
     }
 }
 

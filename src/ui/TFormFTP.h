@@ -1,9 +1,6 @@
 #pragma once
 
 #include "config/ConnectionDetails.h"
-#include "ftp/FtpClient.h"
-#include "model/DataItem.h"
-#include "model/LinkList.h"
 
 #include <QMainWindow>
 
@@ -37,13 +34,8 @@ public:
     explicit TFormFTP(QWidget* parent = nullptr);
     ~TFormFTP() override;
 
-    // ---- Session state, shared by the operations below ----
-    ConnectionDetails currentConnection;  // the definition in use, src/config/ConnectionDetails.cpp
-    FtpClient oFtp;                       // run only through the FTP_ wrappers, src/ftp/FtpWrappers.cpp
-    CDataItemList remoteEntries;          // rows of lvRemote
-    CDataItemList localEntries;           // rows of lvLocal
-    CDataItemList workingSelection;       // what a command or a drop works on, in display order
-    TLinkList linkCache;                  // answers about remote links
+    // ---- The current connection definition: src/config/ConnectionDetails.cpp ----
+    ConnectionDetails connectionDetails;
 
     // ---- Window frame, layout, position and close: src/ui/TFormFTP.cpp, src/ui/MainWindowLayout.cpp ----
     void ApplySettings();

@@ -53,7 +53,7 @@ protected:
 
     // What ShowConnectionState does to the commands.
     void SetConnected(bool connected, bool readOnly = false) {
-        form->currentConnection.ReadOnly = readOnly;
+        form->connectionDetails.ReadOnly = readOnly;
         form->SetConnectionCommands(connected);
     }
 
@@ -387,8 +387,8 @@ TEST_F(MainWindowTest, SetStartupFolderAsksAndStoresTheCurrentFolder) {
     UiScript ui;
     Show();
     SetConnected(true);
-    form->currentConnection.Name = "Startup test";
-    form->currentConnection.CurrentFolder = "\\pub\\docs";
+    form->connectionDetails.Name = "Startup test";
+    form->connectionDetails.CurrentFolder = "\\pub\\docs";
     ui.QueuePrompt(TPromptForm::ResultNo);
     form->actionRemoteStartup->trigger();
     EXPECT_EQ(ConnectionStore().ReadString("Startup test", "RemoteFolder", "none"), "none");
