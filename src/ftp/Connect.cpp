@@ -354,7 +354,8 @@ bool TFormFTP::CheckConnectionAlive(bool quiet) {
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
     }
-    if (!wasConnected)
+    // A reconnection made above has logged in again; only a session still down is not.
+    if (!wasConnected && !oFtp.Connected())
         loggedIn = false;
     aliveCheckRunning = false;
     return connected;

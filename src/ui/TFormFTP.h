@@ -7,7 +7,9 @@
 #include <QMainWindow>
 
 #include <cstdint>
-
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QTemporaryDir;
 class QTimer;
 class QToolBar;
 class TformCleanUp;
@@ -35,6 +38,9 @@ class TFormFTP : public QMainWindow {
 public:
     explicit TFormFTP(QWidget* parent = nullptr);
     ~TFormFTP() override;
+
+    // ---- The current connection definition: src/config/ConnectionDetails.cpp ----
+    ConnectionDetails connectionDetails;
 
     // ---- Window frame, layout, position and close: src/ui/TFormFTP.cpp, src/ui/MainWindowLayout.cpp ----
     void ApplySettings();
@@ -107,6 +113,7 @@ public:
     void OnRemoteStartup();
     void OnLicense();
     void OnAbout();
+    void OnHelpContents();
     void OpenMakerPage(const std::string& path);
     void ShowServerLog();
     void ShowServerFolders();
@@ -162,6 +169,19 @@ public:
     QAction* actionAbout = nullptr;
     QAction* actionConnectMenu = nullptr;  // the "Connect" item of the File menu
 
+    // The dialogs the connect and settings commands open; the windows that
+    // provide them install these. Each returns what the user chose.
+    struct ConnectionListChoice {
+        enum class Kind { None, Connect, Edit } kind = Kind::None;
+        std::string name;
+    };
+    std::function<std::optional<std::string>()> runConnectionWizard;  // the new definition's name
+    std::function<ConnectionListChoice(QPoint where, int fontSize)> chooseConnection;
+    std::function<void()> runQuickConnect;
+    // Shows the settings dialog with the given definition selected (empty: the first);
+    // returns the definition its "&Connect" button chose, if any.
+    std::function<std::optional<std::string>(const std::string& selectDefinition)> runSettingsDialog;
+
     // ---- Busy mark: src/ui/BusyMark.cpp ----
     void BeginBusy(bool abortable = false);
     void EndBusy();
@@ -176,7 +196,6 @@ public:
     // ---- FTP session: wrappers src/ftp/FtpWrappers.cpp, connecting src/ftp/Connect.cpp,
     //      server log src/ftp/ServerLog.cpp ----
     FtpClient oFtp;
-    ConnectionDetails connectionDetails;  // the current definition and its run-time state
     TLinkList linkList;                   // which remote links are folders, per connection
 
     // Transfer operation state that the wrappers honour; the transfer operation sets it.
@@ -266,6 +285,12 @@ protected:
 
 private:
     // ---- Window frame internals ----
+    void ShowBusyState(bool abortable);
+    void OpenDefinition(const std::string& name, bool onlyWithServer);
+    void RunSettingsStep(const std::string& selectDefinition);
+    bool KeepSortSetting() const;
+    bool ReadOnlyConnection() const;
+    bool IsTextFileName(const std::string& name) const;
     void BuildLayout();
     void CreateActions();
     void BuildMenusAndToolBars();
@@ -278,6 +303,7 @@ private:
     void SaveSplitters();
     void DeleteTemporaryFiles();
 
+    std::unique_ptr<QTemporaryDir> temporaryDir_;
     bool shownOnce_ = false;
     bool connected_ = false;
     int busyCounter_ = 0;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <netinet/in.h>
@@ -166,7 +167,8 @@ TEST_F(ConnectOnPyftpdlib, LostConnectionComesBackSilentlyOrAfterAsking) {
     ASSERT_TRUE(form->FTP_CHDIR("/pub", true));
 
     relay.DropAll();
-    EXPECT_TRUE(form->EnsureConnected());
+    EXPECT_TRUE(form->EnsureConnected()) << Header() << " " << (Messages().empty() ? "" : Messages().back().text)
+                                         << form->memoLog->toPlainText().toStdString();
     EXPECT_TRUE(Prompts().empty()) << "EnsureConnected reconnects without asking";
     EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub");
     EXPECT_EQ(form->connectionDetails.LoginCount, 2);

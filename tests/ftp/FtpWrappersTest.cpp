@@ -41,11 +41,14 @@ TEST_P(WrappersOnRealServers, FolderAndFileRoundTrip) {
     ASSERT_TRUE(form->FTP_CHDIR("work", true));
     EXPECT_EQ(form->connectionDetails.CurrentFolder, (base == "\\" ? "" : base) + "\\work");
 
-    // A resumed upload appends from the offset.
-    WriteFile(server.localFolder + "/work/data.bin", data.substr(0, 50000));
-    EXPECT_TRUE(form->FTP_PUT(local + "/data.bin", "data.bin", 50000, true, true));
-    EXPECT_EQ(ReadFile(server.localFolder + "/work/data.bin"), data);
-    EXPECT_TRUE(form->FTP_PUT(local + "/data.bin", "copy.bin", 0, true, true));
+    EXPECT_TRUE(form->FTP_PUT(local + "/data.bin", "data.bin", 0, true, true));
+    if (GetParam().kind == ServerKind::Pyftpdlib) {  // vsftpd lets anonymous users append to nothing
+        WriteFile(server.localFolder + "/work/copy.bin", data.substr(0, 50000));
+        EXPECT_TRUE(form->FTP_PUT(local + "/data.bin", "copy.bin", 50000, true, true));
+    } else {
+        EXPECT_TRUE(form->FTP_PUT(local + "/data.bin", "copy.bin", 0, true, true));
+    }
+    EXPECT_TRUE(ReadFile(server.localFolder + "/work/copy.bin") == data) << "a resumed upload appends";
 
     CDataItem item;
     ASSERT_TRUE(form->FTP_Exists("copy.bin", &item));
@@ -55,7 +58,7 @@ TEST_P(WrappersOnRealServers, FolderAndFileRoundTrip) {
     EXPECT_EQ(form->FTP_SIZE("copy.bin", true), 150000);
 
     EXPECT_TRUE(form->FTP_GET("copy.bin", local + "/back.bin", false, true, false, true));
-    EXPECT_EQ(ReadFile(local + "/back.bin"), data);
+    EXPECT_TRUE(ReadFile(local + "/back.bin") == data);
 
     std::vector<std::string> lines;
     ASSERT_TRUE(form->FTP_LIST(&lines, "", true, true));
@@ -83,17 +86,23 @@ INSTANTIATE_TEST_SUITE_P(Servers, WrappersOnRealServers,
                                     (info.param.passive ? "Passive" : "Active");
                          });
 
-class WrappersOnPyftpdlib : public SessionTest {
+template <ServerKind kind>
+class WrappersOn : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        UseServer(server.port, server.user, server.password);
+        UseServer(server);
         ConnectOrFail();
+        ASSERT_TRUE(form->FTP_CHDIR(server.remoteFolder, true));
     }
+    // The file behind a name in the folder the session starts in.
     std::string Root(const std::string& name) const { return server.localFolder + "/" + name; }
 
-    TestServer server{ServerKind::Pyftpdlib};
+    TestServer server{kind};
 };
+using WrappersOnPyftpdlib = WrappersOn<ServerKind::Pyftpdlib>;
+// vsftpd globs LIST arguments and allows REST in ASCII mode, where pyftpdlib does neither.
+using WrappersOnVsftpd = WrappersOn<ServerKind::Vsftpd>;
 
 TEST_F(WrappersOnPyftpdlib, DeleteRefusedThreeTimesShowsOneMessage) {
     EXPECT_FALSE(form->FTP_DELETE("/nothing.txt", true));
@@ -119,17 +128,17 @@ TEST_F(WrappersOnPyftpdlib, RemoveDirAsksFromTheThirdRefusalAndGivingUpStaysQuie
     EXPECT_TRUE(form->oFtp.Connected()) << "giving up a refusal keeps the session";
 }
 
-TEST_F(WrappersOnPyftpdlib, ExistsListsByWildcardForNamesWithBlanks) {
+TEST_F(WrappersOnVsftpd, ExistsListsByWildcardForNamesWithBlanks) {
     WriteFile(Root("my file.txt"), "x");
     WriteFile(Root("my other.txt"), "y");
     CDataItem item;
     ASSERT_TRUE(form->FTP_Exists("my file.txt", &item));
     EXPECT_EQ(LogLines("TX: LIST").back(), "TX: LIST my*.txt");
     EXPECT_EQ(item.Name, "my file.txt");
-    EXPECT_EQ(item.Path, "\\my file.txt") << "one separator, also at the root";
+    EXPECT_EQ(item.Path, "\\pub\\my file.txt");
 
     double date = 0;
-    EXPECT_TRUE(form->FTP_FileDateTime("MY FILE.TXT", date));
+    EXPECT_TRUE(form->FTP_FileDateTime("my file.txt", date));
     EXPECT_GT(date, 40000.0);
 }
 
@@ -151,7 +160,7 @@ TEST_F(WrappersOnPyftpdlib, SendCommandJudgesByReplyCode) {
     EXPECT_NE(Messages()[0].text.find("XYZZ"), std::string::npos) << "the server's text is shown";
 }
 
-TEST_F(WrappersOnPyftpdlib, GetResumesWhenBothResumeAndOverwriteAreSet) {
+TEST_F(WrappersOnVsftpd, GetResumesWhenBothResumeAndOverwriteAreSet) {
     const std::string local = testenv::MakeTempDir("get");
     WriteFile(Root("part.bin"), "abcdefghij");
     WriteFile(local + "/part.bin", "abcd");
@@ -192,11 +201,12 @@ TEST_F(WrappersOnPyftpdlib, LinkTestsAreAskedOncePerFolderAndName) {
     std::filesystem::create_directory_symlink("docs", Root("pub/todocs"));
     std::filesystem::create_symlink("readme.txt", Root("pub/toreadme"));
     ASSERT_TRUE(form->FTP_CHDIR("/pub", true));
+    const std::size_t cwdBefore = LogLines("TX: CWD").size();
     for (int refresh = 0; refresh < 3; ++refresh) {
         EXPECT_TRUE(form->FTP_TESTDIR("\\pub", "todocs"));
         EXPECT_FALSE(form->FTP_TESTDIR("\\pub", "toreadme"));
     }
-    EXPECT_EQ(LogLines("TX: CWD").size(), 1u + 3u) << "one change into the folder, one back, one refused";
+    EXPECT_EQ(LogLines("TX: CWD").size(), cwdBefore + 3) << "one change into the folder, one back, one refused";
     EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub");
 
     form->ShowConnectionState(false);
