@@ -400,4 +400,20 @@ TEST_F(MainWindowTest, SetStartupFolderAsksAndStoresTheCurrentFolder) {
     ConnectionStore().EraseSection("Startup test");
 }
 
+TEST_F(MainWindowTest, FilterCommandTogglesOrWithCtrlOpensTheDialog) {
+    UiScript ui;
+    Show();
+    int dialogs = 0;
+    form->runFilterDialog = [&dialogs] { ++dialogs; };
+    form->actionFilter->trigger();
+    EXPECT_TRUE(form->actionFilter->isChecked());
+    EXPECT_EQ(dialogs, 0);
+    ui.SetCtrlHeld(true);
+    form->actionFilter->trigger();
+    EXPECT_TRUE(form->actionFilter->isChecked()) << "Ctrl leaves the filter as it was";
+    EXPECT_EQ(dialogs, 1);
+    form->actionFilterForm->trigger();
+    EXPECT_EQ(dialogs, 2);
+}
+
 }  // namespace
