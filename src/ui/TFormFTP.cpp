@@ -30,12 +30,14 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true);
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);
+    LogSystemInfo();
 }
 
 TFormFTP::~TFormFTP() = default;
 
 void TFormFTP::CreateTimers() {
     mStartupTimer = MakeTimer(this, "mStartupTimer", 2000, true);
+    connect(mStartupTimer, &QTimer::timeout, this, &TFormFTP::OnStartupTimer);
     oTimerAliveCheck = MakeTimer(this, "oTimerAliveCheck", 60000, false);
     oLeftSizeTimer = MakeTimer(this, "oLeftSizeTimer", 100, true);
     oRightSizeTimer = MakeTimer(this, "oRightSizeTimer", 100, true);
@@ -62,6 +64,7 @@ void TFormFTP::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     SetInitialCommandStates();
+    LogSettings();
     mStartupTimer->start();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/CommandLineParameters.h"
+#include "config/ConnectionDetails.h"
+
 #include <QMainWindow>
 
 #include <string>
@@ -153,6 +156,20 @@ public:
     QAction* actionGetVersion = nullptr;
     QAction* actionAbout = nullptr;
     QAction* actionConnectMenu = nullptr;  // the "Connect" item of the File menu
+
+    // ---- Start-up connection and second instance: src/app/Startup.cpp ----
+    // First tick of mStartupTimer: opens the connection named by "/C" or the "Startup" setting.
+    void OnStartupTimer();
+    // Starts another instance of the program that opens the named connection.
+    void ConnectInNewSession(const std::string& connectionName);
+
+    CCommandLineParameters commandLine{"-/"};
+    // The current connection definition; refilled whenever a definition is chosen.
+    ConnectionDetails currentConnection;
+
+    // ---- Settings and system dumps to the debug log: src/app/LogDumps.cpp ----
+    void LogSettings();
+    void LogSystemInfo();
 
     // ---- Busy mark: src/ui/BusyMark.cpp ----
     void BeginBusy(bool abortable = false);
