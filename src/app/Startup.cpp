@@ -18,7 +18,7 @@ void TFormFTP::OnStartupTimer() {
         name = TheProgramSettings().StartupConnection();
     if (name.empty())
         return;
-    LoadConnection(name, currentConnection);
+    LoadConnection(name, connectionDetails);
 }
 
 void TFormFTP::ConnectInNewSession(const std::string& connectionName) {

@@ -15,8 +15,10 @@
 
 namespace {
 
-void RunMainWindow(ParvaneApplication& app, std::unique_ptr<TformConfig>& config) {
+void RunMainWindow(ParvaneApplication& app, std::unique_ptr<TformConfig>& config, TdlgAbout* splash) {
     TFormFTP mainWindow;
+    if (splash != nullptr)
+        splash->OnPictureClicked = [&mainWindow] { mainWindow.OpenMakerPage("/products/Parvane/Parvane.htm"); };
     formCleanUp = new TformCleanUp(&mainWindow);
     CreatePromptForm(&mainWindow);
     mainWindow.show();
@@ -26,6 +28,8 @@ void RunMainWindow(ParvaneApplication& app, std::unique_ptr<TformConfig>& config
     config.reset();
     formConfig = nullptr;
     formCleanUp = nullptr;
+    if (splash != nullptr)
+        splash->OnPictureClicked = nullptr;
 }
 
 }  // namespace
@@ -46,7 +50,7 @@ int MyMain(int argc, char** argv) {
         auto config = std::make_unique<TformConfig>();
         formConfig = config.get();
         LOG("formConfig created");
-        RunMainWindow(app, config);
+        RunMainWindow(app, config, splash.get());
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
         ShowExceptionBox(error);

@@ -46,17 +46,17 @@ TEST_F(StartupTest, CommandLineWinsAndCtrlOnlySuppressesTheStartupSetting) {
     };
     for (const Case& c : cases) {
         form.commandLine = CCommandLineParameters("-/", c.commandLine);
-        form.currentConnection = ConnectionDetails();
+        form.connectionDetails = ConnectionDetails();
         TheProgramSettings().startup = c.startupSetting;
         ui.SetCtrlHeld(c.ctrlHeld);
         form.mStartupTimer->start();
         form.OnStartupTimer();
         EXPECT_FALSE(form.mStartupTimer->isActive());
-        EXPECT_EQ(form.currentConnection.Name, c.loaded) << c.commandLine << " / " << c.startupSetting;
+        EXPECT_EQ(form.connectionDetails.Name, c.loaded) << c.commandLine << " / " << c.startupSetting;
         const std::string server = c.loaded == std::string("Missing") || c.loaded[0] == '\0'
                                        ? ""
                                        : std::string(c.loaded) + ".example";
-        EXPECT_EQ(form.currentConnection.Server, server) << c.commandLine;
+        EXPECT_EQ(form.connectionDetails.Server, server) << c.commandLine;
     }
 }
 
