@@ -19,6 +19,7 @@ void TFormFTP::OnStartupTimer() {
     if (name.empty())
         return;
     LoadConnection(name, connectionDetails);
+    // Connect here once the session code provides TFormFTP::Connect (when Server is not empty).
 }
 
 void TFormFTP::ConnectInNewSession(const std::string& connectionName) {
