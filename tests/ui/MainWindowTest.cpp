@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -414,6 +415,22 @@ TEST_F(MainWindowTest, FilterCommandTogglesOrWithCtrlOpensTheDialog) {
     EXPECT_EQ(dialogs, 1);
     form->actionFilterForm->trigger();
     EXPECT_EQ(dialogs, 2);
+}
+
+TEST_F(MainWindowTest, AboutBoxIsModalAndClosedByAClick) {
+    Show();
+    bool wasModal = false;
+    QTimer::singleShot(0, [&wasModal] {
+        QWidget* about = QApplication::activeModalWidget();
+        ASSERT_NE(about, nullptr);
+        wasModal = true;
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), about->mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(about, &click);
+    });
+    form->actionAbout->trigger();
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace
