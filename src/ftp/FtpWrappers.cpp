@@ -81,9 +81,8 @@ void TFormFTP::FTP_ABORT(int operationKind) {
 }
 
 void TFormFTP::ShowCleanUpNotice(bool shown) {
-    if (!formCleanUp)
-        formCleanUp = new TformCleanUp(this);
-    formCleanUp->setVisible(shown);
+    if (formCleanUp)
+        formCleanUp->setVisible(shown);
 }
 
 void TFormFTP::FTP_RecoverFromAbort() {

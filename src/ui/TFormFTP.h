@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandLineParameters.h"
 #include "config/ConnectionDetails.h"
 #include "ftp/FtpClient.h"
 #include "model/LinkList.h"
@@ -26,7 +27,6 @@ class QTabWidget;
 class QTemporaryDir;
 class QTimer;
 class QToolBar;
-class TformCleanUp;
 class QTreeView;
 
 // The program's one long-lived window. It owns the session state; its
@@ -114,6 +114,7 @@ public:
     void OnLicense();
     void OnAbout();
     void OnHelpContents();
+    void OnFilterCommand();
     void OpenMakerPage(const std::string& path);
     void ShowServerLog();
     void ShowServerFolders();
@@ -169,6 +170,18 @@ public:
     QAction* actionAbout = nullptr;
     QAction* actionConnectMenu = nullptr;  // the "Connect" item of the File menu
 
+    // ---- Start-up connection and second instance: src/app/Startup.cpp ----
+    // First tick of mStartupTimer: opens the connection named by "/C" or the "Startup" setting.
+    void OnStartupTimer();
+    // Starts another instance of the program that opens the named connection.
+    void ConnectInNewSession(const std::string& connectionName);
+
+    CCommandLineParameters commandLine{"-/"};
+
+    // ---- Settings and system dumps to the debug log: src/app/LogDumps.cpp ----
+    void LogSettings();
+    void LogSystemInfo();
+
     // The dialogs the connect and settings commands open; the windows that
     // provide them install these. Each returns what the user chose.
     struct ConnectionListChoice {
@@ -178,6 +191,7 @@ public:
     std::function<std::optional<std::string>()> runConnectionWizard;  // the new definition's name
     std::function<ConnectionListChoice(QPoint where, int fontSize)> chooseConnection;
     std::function<void()> runQuickConnect;
+    std::function<void()> runFilterDialog;
     // Shows the settings dialog with the given definition selected (empty: the first);
     // returns the definition its "&Connect" button chose, if any.
     std::function<std::optional<std::string>(const std::string& selectDefinition)> runSettingsDialog;
@@ -276,7 +290,6 @@ private:
     bool aliveCheckRunning = false;
     double localZoneOffset = 0;
     std::vector<std::string> welcomeLines;
-    TformCleanUp* formCleanUp = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
