@@ -1,14 +1,23 @@
 #include "ui/TFormFTP.h"
 
 #include "ui/FileListView.h"
+#include "ui/PromptForm.h"
+#include "ui/ScreenshotHook.h"
 
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
+
+const char* const kPleaseWaitStyle = "color: #c00000;";
+const char* const kPleaseWaitDimStyle = "color: transparent;";
 
 QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs, bool singleShot) {
     auto* timer = new QTimer(owner);
@@ -23,16 +32,24 @@ QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs, bool singleS
 TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     setObjectName("FormFTP");
     setWindowTitle("Parvane");
+    // Copies of remote documents go to a private folder that only this user can read.
+    temporaryDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/parvane-XXXXXX");
+    temporaryFolder = temporaryDir_->isValid() ? temporaryDir_->path().toStdString() : QDir::tempPath().toStdString();
     BuildLayout();
     CreateActions();
     BuildMenusAndToolBars();
     CreateTimers();
+    RestoreSplitters();
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true);
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);
 }
 
-TFormFTP::~TFormFTP() = default;
+TFormFTP::~TFormFTP() {
+    lvLocal->setAcceptDrops(false);
+    SaveSplitters();
+    DeleteTemporaryFiles();
+}
 
 void TFormFTP::CreateTimers() {
     mStartupTimer = MakeTimer(this, "mStartupTimer", 2000, true);
@@ -42,10 +59,14 @@ void TFormFTP::CreateTimers() {
     oRefreshTimer = MakeTimer(this, "oRefreshTimer", 50, true);
     AbortTimer = MakeTimer(this, "AbortTimer", 5000, true);
     pleaseWaitBlink_ = MakeTimer(this, "pleaseWaitBlink", 500, false);
-    connect(pleaseWaitBlink_, &QTimer::timeout, this,
-            [this] { lblPleaseWait->setVisible(busy_ && !lblPleaseWait->isVisible()); });
+    connect(pleaseWaitBlink_, &QTimer::timeout, this, [this] {
+        const bool dim = lblPleaseWait->styleSheet() == kPleaseWaitStyle;
+        lblPleaseWait->setStyleSheet(dim ? kPleaseWaitDimStyle : kPleaseWaitStyle);
+    });
     connect(lvLocal, &FileListView::selectionChanged, oLeftSizeTimer, qOverload<>(&QTimer::start));
     connect(lvRemote, &FileListView::selectionChanged, oRightSizeTimer, qOverload<>(&QTimer::start));
+    connect(oLeftSizeTimer, &QTimer::timeout, this, &TFormFTP::UpdateLocalCommands);
+    connect(oRightSizeTimer, &QTimer::timeout, this, &TFormFTP::UpdateRemoteCommands);
     oRefreshTimer->start();
 }
 
@@ -61,13 +82,39 @@ void TFormFTP::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
+    RestoreLayout();
+    statusPanels_[0]->setFixedWidth(width() * 8 / 10);
+    busyCounter_ = 0;
     SetInitialCommandStates();
+    ApplySettings();
+    SetConnectionCommands(false);
+    const bool localDetails = lvLocal->CurrentStyle() == FileListView::Style::Details;
+    SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, localDetails);
+    const bool remoteDetails = lvRemote->CurrentStyle() == FileListView::Style::Details;
+    SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, remoteDetails);
     mStartupTimer->start();
+    ArmScreenshotHook(*this);
 }
 
-void TFormFTP::closeEvent(QCloseEvent* event) { QMainWindow::closeEvent(event); }
+void TFormFTP::closeEvent(QCloseEvent* event) {
+    if (IsConnected() &&
+        !AskQuestion("Confirm Program Exit",
+                     "You are currently still connected to a remote site.\n\n"
+                     "Are you sure that you want to disconnect and exit the program?",
+                     "Disconnect and &Exit", "Leave &Connected")) {
+        event->ignore();
+        return;
+    }
+    SaveLayout();
+    event->accept();
+}
 
 void TFormFTP::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     statusPanels_[0]->setFixedWidth(event->size().width() * 8 / 10);
+}
+
+void TFormFTP::DeleteTemporaryFiles() {
+    for (const std::string& path : temporaryFiles) QFile::remove(QString::fromStdString(path));
+    temporaryFiles.clear();
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "config/ConnectionDetails.h"
+
 #include <QMainWindow>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QTemporaryDir;
 class QTimer;
 class QToolBar;
 class QTreeView;
@@ -27,6 +33,9 @@ class TFormFTP : public QMainWindow {
 public:
     explicit TFormFTP(QWidget* parent = nullptr);
     ~TFormFTP() override;
+
+    // ---- The current connection definition: src/config/ConnectionDetails.cpp ----
+    ConnectionDetails connectionDetails;
 
     // ---- Window frame, layout, position and close: src/ui/TFormFTP.cpp, src/ui/MainWindowLayout.cpp ----
     void ApplySettings();
@@ -99,6 +108,7 @@ public:
     void OnRemoteStartup();
     void OnLicense();
     void OnAbout();
+    void OnHelpContents();
     void OpenMakerPage(const std::string& path);
     void ShowServerLog();
     void ShowServerFolders();
@@ -154,6 +164,19 @@ public:
     QAction* actionAbout = nullptr;
     QAction* actionConnectMenu = nullptr;  // the "Connect" item of the File menu
 
+    // The dialogs the connect and settings commands open; the windows that
+    // provide them install these. Each returns what the user chose.
+    struct ConnectionListChoice {
+        enum class Kind { None, Connect, Edit } kind = Kind::None;
+        std::string name;
+    };
+    std::function<std::optional<std::string>()> runConnectionWizard;  // the new definition's name
+    std::function<ConnectionListChoice(QPoint where, int fontSize)> chooseConnection;
+    std::function<void()> runQuickConnect;
+    // Shows the settings dialog with the given definition selected (empty: the first);
+    // returns the definition its "&Connect" button chose, if any.
+    std::function<std::optional<std::string>(const std::string& selectDefinition)> runSettingsDialog;
+
     // ---- Busy mark: src/ui/BusyMark.cpp ----
     void BeginBusy(bool abortable = false);
     void EndBusy();
@@ -172,6 +195,12 @@ protected:
 
 private:
     // ---- Window frame internals ----
+    void ShowBusyState(bool abortable);
+    void OpenDefinition(const std::string& name, bool onlyWithServer);
+    void RunSettingsStep(const std::string& selectDefinition);
+    bool KeepSortSetting() const;
+    bool ReadOnlyConnection() const;
+    bool IsTextFileName(const std::string& name) const;
     void BuildLayout();
     void CreateActions();
     void BuildMenusAndToolBars();
@@ -184,6 +213,7 @@ private:
     void SaveSplitters();
     void DeleteTemporaryFiles();
 
+    std::unique_ptr<QTemporaryDir> temporaryDir_;
     bool shownOnce_ = false;
     bool connected_ = false;
     int busyCounter_ = 0;
