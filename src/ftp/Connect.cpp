@@ -176,7 +176,6 @@ void TFormFTP::Connect() {
         failure = ConnectErrorMessage(error);
     }
     EndBusy();
-    actionQuickConnect->setEnabled(true);
     if (!failure.empty()) {
         LOG("Error: %s", failure.c_str());
         ErrorBox(failure, "Connection Error");
