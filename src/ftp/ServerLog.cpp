@@ -18,6 +18,7 @@ void TFormFTP::AddLogText(const std::string& text) {
 void TFormFTP::objLogReceived(const std::string& data) {
     AddLogText("RX: " + data);
     LOG("RX: %s", TrimBlanks(data).c_str());
+    emit serverDataReceived(QString::fromStdString(data));
     if (const std::optional<std::string> quota = QuotaAnnouncement(data))
         SetStatusText(0, *quota);
 }

@@ -269,6 +269,7 @@ signals:
     void localFolderRequested(const QString& folder);
     void sessionDisconnecting();                   // the user disconnects: keep the column widths
     void sessionClosed();                          // empty the remote list
+    void serverDataReceived(const QString& data);  // for the site window while it is open
 
 public:
 
