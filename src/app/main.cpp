@@ -1,6 +1,3 @@
-#include <QApplication>
+int MyMain(int argc, char** argv);
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
-}
+int main(int argc, char** argv) { return MyMain(argc, argv); }

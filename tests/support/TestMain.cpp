@@ -22,7 +22,8 @@ void SetEnv(const char* name, const std::string& value) { ::setenv(name, value.c
 
 // The public hosts of the Internet check and the version check are pointed at a
 // closed loopback port, so no test can reach the outside even when it forgets to.
-void WriteLoopbackOnlySettings(const std::string& configHome) {
+// The debug log goes to the private home, never beside the test binary.
+void WritePrivateSettings(const std::string& configHome, const std::string& home) {
     const std::string folder = configHome + "/Oxwold/parvane";
     QDir().mkpath(QString::fromStdString(folder));
     std::ofstream ini(folder + "/parvane.ini");
@@ -30,7 +31,9 @@ void WriteLoopbackOnlySettings(const std::string& configHome) {
            "InternetProbeHost1=127.0.0.1:9\n"
            "InternetProbeHost2=127.0.0.1:9\n"
            "VersionCheckHost=127.0.0.1:9\n"
-           "MakerHost=127.0.0.1:9\n";
+           "MakerHost=127.0.0.1:9\n"
+           "Logs="
+        << home << "/logs\n";
 }
 
 void SetUpPrivateHome() {
@@ -43,7 +46,7 @@ void SetUpPrivateHome() {
     SetEnv("XDG_RUNTIME_DIR", g_homePath + "/run");
     QDir().mkpath(QString::fromStdString(g_homePath + "/run"));
     ::chmod((g_homePath + "/run").c_str(), 0700);
-    WriteLoopbackOnlySettings(g_homePath + "/.config");
+    WritePrivateSettings(g_homePath + "/.config", g_homePath);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "app/LogSetup.h"
+
+#include "app/AppFolders.h"
+#include "app/CommandLineParameters.h"
+#include "app/ConfigStores.h"
+#include "app/DebugLog.h"
+#include "app/VersionString.h"
+
+#include <unistd.h>
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string DebugLogPath(const std::string& logsSetting, const std::string& programFolder,
+                         const std::string& executablePath) {
+    std::string folder = logsSetting.empty() ? programFolder + "logs" : logsSetting;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    std::string name = executablePath.substr(executablePath.rfind('/') + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return folder + "/" + name + ".log";
+}
+
+bool OpenDebugLog(const std::string& path, bool noLogging) {
+    if (noLogging)
+        return false;
+    CreateFolderPath(FolderOf(path));
+    if (TLog::IsHeldElsewhere(path))
+        return false;
+    ::unlink(path.c_str());
+    return TheDebugLog().Open(path);
+}
+
+void SetUpVersionAndLog() {
+    VersionString();
+    const std::string path =
+        DebugLogPath(SettingsStore().ReadString("General", "Logs", ""), ProgramFolder(), ExecutablePath());
+    OpenDebugLog(path, ProcessCommandLine().FindSwitch("NOLOGGING") != 0);
+}

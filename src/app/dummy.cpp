@@ -1,1 +1,0 @@
-int parvane_dummy() { return 0; }
