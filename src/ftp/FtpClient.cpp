@@ -1,0 +1,264 @@
+#include "ftp/FtpClient.h"
+
+#include "ftp/FtpErrors.h"
+#include "ftp/SocketErrorCodes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+
+namespace {
+
+constexpr int ControlSliceMs = 200;
+constexpr int LongestReadTimeoutMs = 3600000;
+
+bool IsLostConnectionCode(int code) {
+    return code == socketcodes::ConnectionAborted || code == socketcodes::ConnectionReset ||
+           code == socketcodes::Shutdown;
+}
+
+std::optional<std::int32_t> ParseInt32(const std::string& text) {
+    std::int32_t value = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc() || end != last || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+FtpClient::FtpClient() = default;
+
+FtpClient::~FtpClient() = default;
+
+int FtpClient::EffectiveReadTimeout() const { return ReadTimeout > 0 ? ReadTimeout : LongestReadTimeoutMs; }
+
+void FtpClient::ReportStatus(FtpStatus status, const std::string& text) {
+    if (LogIntercept.Status)
+        LogIntercept.Status(text);
+    if (OnStatus)
+        OnStatus(this, status, text);
+}
+
+void FtpClient::ConnectionLost() {
+    control_.Close();
+    ReportStatus(FtpStatus::Disconnected, "Disconnected.");
+    if (OnDisconnected)
+        OnDisconnected(this);
+}
+
+bool FtpClient::Connected() {
+    if (!control_.IsOpen())
+        return false;
+    if (inputBuffer_.empty() && control_.PeerHasClosed()) {
+        closedByPeer_ = true;
+        ConnectionLost();
+        return false;
+    }
+    return true;
+}
+
+void FtpClient::WriteControl(const std::string& line) {
+    if (!control_.IsOpen())
+        throw NotConnectedError();
+    if (LogIntercept.Sent)
+        LogIntercept.Sent(line);
+    try {
+        control_.Write(line.data(), line.size());
+    } catch (const SocketError& error) {
+        if (!control_.IsOpen()) {
+            closedByPeer_ = error.ErrorCode != socketcodes::ConnectionAborted;
+            ConnectionLost();
+        }
+        throw;
+    }
+}
+
+// Takes whatever arrives within waitMs into the input buffer; false when nothing came.
+bool FtpClient::FillControlBuffer(int waitMs) {
+    char chunk[8192];
+    std::size_t received = 0;
+    TcpSocket::ReadResult result;
+    try {
+        result = control_.Read(chunk, sizeof chunk, waitMs, received);
+    } catch (const SocketError& error) {
+        if (IsLostConnectionCode(error.ErrorCode))
+            ConnectionLost();
+        throw;
+    }
+    if (result == TcpSocket::ReadResult::Closed) {
+        closedByPeer_ = true;
+        ConnectionLost();
+        return false;
+    }
+    if (result == TcpSocket::ReadResult::TimedOut)
+        return false;
+    const std::string data(chunk, received);
+    if (LogIntercept.Received)
+        LogIntercept.Received(data);
+    inputBuffer_ += data;
+    return true;
+}
+
+std::string FtpClient::ReadControlLine() {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(EffectiveReadTimeout());
+    for (;;) {
+        const std::size_t lineEnd = inputBuffer_.find('\n');
+        if (lineEnd != std::string::npos) {
+            std::string line = inputBuffer_.substr(0, lineEnd);
+            inputBuffer_.erase(0, lineEnd + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.size() > MaxReplyLineLength)
+                throw LineTooLongError();
+            return line;
+        }
+        if (inputBuffer_.size() > MaxReplyLineLength + 1) {
+            inputBuffer_.clear();
+            throw LineTooLongError();
+        }
+        if (!control_.IsOpen()) {
+            if (inputBuffer_.empty() && closedByPeer_)
+                throw ConnectionClosedError();
+            if (inputBuffer_.empty())
+                throw NotConnectedError();
+            return std::exchange(inputBuffer_, std::string());
+        }
+        const auto remaining =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const int slice = static_cast<int>(std::clamp<long long>(remaining, 0, ControlSliceMs));
+        if (!FillControlBuffer(slice) && control_.IsOpen() && remaining <= ControlSliceMs)
+            throw ReadTimeoutError();
+    }
+}
+
+void FtpClient::CheckAccepted(const std::vector<int>& accepted) const {
+    if (accepted.empty() || (accepted.size() == 1 && accepted[0] == -1))
+        return;
+    if (std::find(accepted.begin(), accepted.end(), lastReply_.NumericCode) == accepted.end())
+        throw FtpReplyError(lastReply_.NumericCode, lastReply_.FormattedText());
+}
+
+int FtpClient::GetReply(const std::vector<int>& accepted) {
+    lastReply_ = ReadReply([this] { return ReadControlLine(); });
+    CheckAccepted(accepted);
+    return lastReply_.NumericCode;
+}
+
+int FtpClient::SendCommand(const std::string& line, const std::vector<int>& accepted) {
+    WriteControl(line + "\r\n");
+    return GetReply(accepted);
+}
+
+void FtpClient::DiscardPendingReplies() {
+    for (int attempt = 0; attempt < 20 && control_.IsOpen(); ++attempt) {
+        try {
+            if (!FillControlBuffer(1))
+                break;
+        } catch (const FtpError&) {
+            break;
+        }
+    }
+    inputBuffer_.clear();
+}
+
+void FtpClient::Connect(int timeoutMs) {
+    Disconnect();
+    const bool viaProxy = ProxySettings.ProxyType != fpcmNone && !ProxySettings.Host.empty();
+    closedByPeer_ = false;
+    inputBuffer_.clear();
+    control_.Connect(viaProxy ? ProxySettings.Host : Host, viaProxy ? ProxySettings.Port : Port, timeoutMs,
+                     BoundIP, ControlSliceMs,
+                     [this](FtpStatus status, const std::string& text) { ReportStatus(status, text); });
+    ReportStatus(FtpStatus::Connected, "Connected.");
+    try {
+        if (OnConnected)
+            OnConnected(this);
+        GetReply({220});
+        greeting_ = lastReply_;
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
+}
+
+void FtpClient::Disconnect() {
+    ReleaseDataChannel();
+    inputBuffer_.clear();
+    if (!control_.IsOpen())
+        return;
+    ReportStatus(FtpStatus::Disconnecting, "Disconnecting.");
+    control_.Close();
+    if (OnDisconnected)
+        OnDisconnected(this);
+    ReportStatus(FtpStatus::Disconnected, "Disconnected.");
+}
+
+void FtpClient::SetTransferType(FtpTransferType type) {
+    if (type == transferType_ || dataChannel_)
+        return;
+    transferType_ = type;
+    if (control_.IsOpen())
+        SendCommand(type == ftASCII ? "TYPE A" : "TYPE I", {200});
+}
+
+bool FtpClient::CanResume() {
+    if (!resumeChecked_) {
+        const bool supported = SendCommand("REST 1") == 350;
+        SendCommand("REST 0");
+        resumeSupported_ = supported;
+        resumeChecked_ = true;
+    }
+    return resumeSupported_;
+}
+
+void FtpClient::ChangeDir(const std::string& path) { SendCommand("CWD " + path, {200, 250}); }
+
+std::string FtpClient::RetrieveCurrentDir() {
+    SendCommand("PWD", {257});
+    const std::string& line = lastReply_.Text.empty() ? std::string() : lastReply_.Text.front();
+    const std::size_t open = line.find('"');
+    if (open == std::string::npos)
+        return {};
+    const std::size_t close = line.find('"', open + 1);
+    return line.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+}
+
+void FtpClient::MakeDir(const std::string& path) { SendCommand("MKD " + path, {257}); }
+
+void FtpClient::RemoveDir(const std::string& path) { SendCommand("RMD " + path, {250}); }
+
+void FtpClient::Delete(const std::string& path) { SendCommand("DELE " + path, {250}); }
+
+void FtpClient::Rename(const std::string& oldName, const std::string& newName) {
+    SendCommand("RNFR " + oldName, {350});
+    SendCommand("RNTO " + newName, {250});
+}
+
+std::int64_t FtpClient::Size(const std::string& path) {
+    if (SendCommand("SIZE " + path) != 213)
+        return -1;
+    std::string text = TrimControl(lastReply_.FormattedText());
+    const std::size_t blank = text.find(' ');
+    if (blank != std::string::npos)
+        text.erase(0, blank + 1);
+    return ParseInt32(text).value_or(-1);
+}
+
+void FtpClient::Site(const std::string& command) { SendCommand("SITE " + command, {200}); }
+
+ListingEntries& FtpClient::DirectoryListing() {
+    if (!directoryListing_) {
+        directoryListing_.emplace();
+        if (!listResult_.empty()) {
+            ListingFormat format = DetectFormat(listResult_.front(), true);
+            if (OnCheckListFormat)
+                OnCheckListFormat(this, listResult_.front(), format);
+            directoryListing_->ListFormat = format;
+            directoryListing_->LoadList(listResult_);
+        }
+    }
+    return *directoryListing_;
+}

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "ftp/FtpReply.h"
+#include "ftp/ListingParser.h"
+#include "ftp/TcpSocket.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum FtpTransferType { ftASCII, ftBinary };
+
+enum FtpProxyType {
+    fpcmNone,
+    fpcmUserSite,
+    fpcmSite,
+    fpcmOpen,
+    fpcmUserPass,
+    fpcmTransparent,
+    fpcmHttpProxyWithFtp,
+    fpcmFireIdAtHost,
+    fpcmUserSiteAccount,
+};
+
+enum FtpMaxLineAction { maException };
+
+enum class WorkMode { Read, Write };
+
+struct FtpProxySettings {
+    FtpProxyType ProxyType = fpcmNone;
+    std::string Host;
+    int Port = 0;
+    std::string UserName;
+    std::string Password;
+};
+
+// Feeds the server log: every block sent or received on the control connection, and status texts.
+struct FtpLogIntercept {
+    std::function<void(const std::string& data)> Received;
+    std::function<void(const std::string& data)> Sent;
+    std::function<void(const std::string& text)> Status;
+};
+
+// The FTP protocol client: one control connection, a data connection per transfer or listing.
+class FtpClient {
+public:
+    using StatusHandler = std::function<void(const void* sender, FtpStatus status, const std::string& text)>;
+    using WorkBeginHandler = std::function<void(const void* sender, WorkMode mode, std::int64_t expected)>;
+    using WorkHandler = std::function<void(const void* sender, WorkMode mode, std::int64_t total)>;
+    using WorkEndHandler = std::function<void(const void* sender, WorkMode mode)>;
+    using NotifyHandler = std::function<void(const void* sender)>;
+    using CheckListFormatHandler =
+        std::function<void(const void* sender, const std::string& firstLine, ListingFormat& format)>;
+
+    FtpClient();
+    ~FtpClient();
+    FtpClient(const FtpClient&) = delete;
+    FtpClient& operator=(const FtpClient&) = delete;
+
+    // Properties.
+    std::string Host;
+    int Port = 21;
+    std::string Username = "anonymous";
+    std::string Password = "guest@example.org";
+    bool Passive = false;
+    int ReadTimeout = 10000;
+    int RecvBufferSize = 4000;
+    int SendBufferSize = 4000;
+    std::string BoundIP = "0.0.0.0";
+    int DataPort = 0;
+    int DataPortMin = 1024;
+    int DataPortMax = 0;
+    FtpMaxLineAction MaxLineAction = maException;
+    FtpProxySettings ProxySettings;
+    FtpTransferType TransferType() const { return transferType_; }
+
+    // Events.
+    StatusHandler OnStatus;
+    WorkBeginHandler OnWorkBegin;
+    WorkHandler OnWork;
+    WorkEndHandler OnWorkEnd;
+    NotifyHandler OnConnected;
+    NotifyHandler OnDisconnected;
+    CheckListFormatHandler OnCheckListFormat;
+    FtpLogIntercept LogIntercept;
+
+    // State.
+    const FtpReply& LastReply() const { return lastReply_; }
+    const FtpReply& Greeting() const { return greeting_; }
+    const FtpReply& LoginReply() const { return loginReply_; }
+    const std::vector<std::string>& ListResult() const { return listResult_; }
+    // Parsed on first access after a listing, then kept until the next one.
+    ListingEntries& DirectoryListing();
+    bool ClosedByPeer() const { return closedByPeer_; }
+    bool HasDataChannel() const { return dataChannel_ != nullptr; }
+    // Checks the control connection; notices a server that has gone away.
+    bool Connected();
+
+    // Reply handling. An empty list of accepted codes, or the single code -1, accepts any reply.
+    int SendCommand(const std::string& line, const std::vector<int>& accepted = {});
+    int GetReply(const std::vector<int>& accepted = {});
+
+    // Operations.
+    void Connect(int timeoutMs);
+    void Login();
+    void Disconnect();
+    void SetTransferType(FtpTransferType type);
+    bool CanResume();
+    void Get(const std::string& remoteName, const std::string& localFileName, bool mayOverwrite, bool resume);
+    void Put(const std::string& localFileName, const std::string& remoteName, bool append);
+    void Put(std::istream& source, const std::string& remoteName, bool append);
+    void List(std::vector<std::string>* target, const std::string& argument, bool details);
+    void ChangeDir(const std::string& path);
+    std::string RetrieveCurrentDir();
+    void MakeDir(const std::string& path);
+    void RemoveDir(const std::string& path);
+    void Delete(const std::string& path);
+    void Rename(const std::string& oldName, const std::string& newName);
+    std::int64_t Size(const std::string& path);
+    void Site(const std::string& command);
+    // Closes the data connection under a running transfer; sends nothing.
+    void Abort();
+    void DiscardPendingReplies();
+
+private:
+    class DataSink;
+    class FileSink;
+    class TextSink;
+    class DataSource;
+
+    // Control connection.
+    void ReportStatus(FtpStatus status, const std::string& text);
+    void WriteControl(const std::string& line);
+    std::string ReadControlLine();
+    bool FillControlBuffer(int waitMs);
+    void ConnectionLost();
+    void CheckAccepted(const std::vector<int>& accepted) const;
+    int EffectiveReadTimeout() const;
+
+    // Login conversations.
+    void UserStep(const std::string& user, const std::string& password);
+    void ProxyUserStep();
+
+    // Data connections.
+    void Download(const std::string& command, DataSink& sink, std::optional<std::int64_t> restartAt);
+    void Upload(const std::string& command, DataSource& source);
+    std::pair<std::string, int> RequestPassive();
+    void OpenPassiveChannel();
+    void ConnectPassiveChannel(const std::pair<std::string, int>& address);
+    void OpenActiveChannel();
+    void AcceptActiveChannel();
+    void ReceiveUntilClosed(DataSink& sink);
+    void SendAll(DataSource& source);
+    void ReleaseDataChannel();
+    void ReadFinalReply(bool upload);
+    void WorkBegin(WorkMode mode, std::int64_t expected);
+    void Work(WorkMode mode, std::int64_t total);
+    void WorkEnd(WorkMode mode);
+
+    TcpSocket control_;
+    std::unique_ptr<TcpSocket> dataChannel_;
+    std::string inputBuffer_;
+    FtpReply lastReply_;
+    FtpReply greeting_;
+    FtpReply loginReply_;
+    std::vector<std::string> listResult_;
+    std::optional<ListingEntries> directoryListing_;
+    FtpTransferType transferType_ = ftBinary;
+    bool resumeChecked_ = false;
+    bool resumeSupported_ = false;
+    bool closedByPeer_ = false;
+    bool aborted_ = false;
+    int workDepth_[2] = {0, 0};
+};
+
+// Host and port of a PASV reply line: the text between the first parentheses, or after the last blank.
+std::pair<std::string, int> ParsePassiveReply(const std::string& line);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Every failure of the protocol layer is one of these; the wrappers show or log what().
+class FtpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class FtpReplyError : public FtpError {
+public:
+    FtpReplyError(int numericCode, const std::string& text) : FtpError(text), NumericCode(numericCode) {}
+    int NumericCode;
+};
+
+class ReadTimeoutError : public FtpError {
+public:
+    ReadTimeoutError() : FtpError("Read Timeout") {}
+};
+
+class ConnectTimeoutError : public FtpError {
+public:
+    ConnectTimeoutError() : FtpError("Connect timed out.") {}
+};
+
+// Carries the error number in the numbering the wrappers look for ("10053", "10054").
+class SocketError : public FtpError {
+public:
+    SocketError(int errorCode, const std::string& errorText);
+    int ErrorCode;
+};
+
+class ConnectionClosedError : public FtpError {
+public:
+    ConnectionClosedError() : FtpError("Connection Closed Gracefully.") {}
+};
+
+class NotConnectedError : public FtpError {
+public:
+    NotConnectedError() : FtpError("Not Connected") {}
+};
+
+class FileExistsError : public FtpError {
+public:
+    FileExistsError() : FtpError("Destination file already exists.") {}
+};
+
+class LineTooLongError : public FtpError {
+public:
+    LineTooLongError() : FtpError("Max line length exceeded.") {}
+};
+
+class ListingFormatError : public FtpError {
+public:
+    ListingFormatError() : FtpError("Unknown FTP listing format") {}
+};

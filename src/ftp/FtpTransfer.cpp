@@ -1,0 +1,426 @@
+#include "ftp/FtpClient.h"
+
+#include "app/DebugLog.h"
+#include "ftp/FtpErrors.h"
+#include "ftp/SocketErrorCodes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <istream>
+
+namespace {
+
+constexpr int DataSliceMs = 1000;
+constexpr int ActiveBacklog = 15;
+
+std::string SystemErrorText(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+
+std::string TrimBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::optional<int> ParseNumber(const std::string& text) {
+    const std::string trimmed = TrimBlanks(text);
+    int value = 0;
+    const char* last = trimmed.data() + trimmed.size();
+    const auto [end, error] = std::from_chars(trimmed.data(), last, value);
+    if (trimmed.empty() || error != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+// A remote end that goes away while we send ends the upload; the final reply tells how it went.
+bool MeansDataConnectionGone(const SocketError& error) {
+    return error.ErrorCode == socketcodes::NotSocket || error.ErrorCode == socketcodes::Shutdown ||
+           error.ErrorCode == socketcodes::ConnectionReset || error.ErrorCode == socketcodes::ConnectionAborted;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::pair<std::string, int> ParsePassiveReply(const std::string& line) {
+    std::string text;
+    const std::size_t open = line.find('(');
+    const std::size_t close = line.find(')');
+    if (open != std::string::npos && close != std::string::npos)
+        text = close > open ? line.substr(open + 1, close - open - 1) : std::string();
+    else
+        text = line.substr(line.rfind(' ') == std::string::npos ? 0 : line.rfind(' ') + 1);
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(text.substr(start, comma - start));
+    fields.push_back(text.substr(start));
+    if (fields.size() < 6)
+        return {"", -1};
+    std::string host;
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<int> part = ParseNumber(fields[i]);
+        if (!part || *part < 0 || *part > 255)
+            return {"", -1};
+        host += (i > 0 ? "." : "") + std::to_string(*part);
+    }
+    const std::optional<int> high = ParseNumber(fields[4]);
+    const std::optional<int> low = ParseNumber(fields[5]);
+    if (!high || !low || *high < 0 || *high > 255 || *low < 0 || *low > 255)
+        return {"", -1};
+    return {host, *high * 256 + *low};
+}
+
+// Where downloaded bytes go.
+class FtpClient::DataSink {
+public:
+    virtual ~DataSink() = default;
+    virtual void Write(const char* data, std::size_t size) = 0;
+    // Called once at the end, also after an error.
+    virtual void Finish() {}
+};
+
+class FtpClient::FileSink : public DataSink {
+public:
+    FileSink(int fd, std::int64_t position) : fd_(fd), position_(position) {}
+    ~FileSink() override { ::close(fd_); }
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+    std::int64_t Position() const { return position_; }
+
+    void Write(const char* data, std::size_t size) override {
+        while (size > 0) {
+            const ssize_t written = ::write(fd_, data, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                throw FtpError(SystemErrorText("Cannot write the local file", errno));
+            data += written;
+            size -= static_cast<std::size_t>(written);
+            position_ += written;
+        }
+    }
+
+    // Whatever an earlier, longer copy left behind the new end must go.
+    void Finish() override {
+        struct stat info{};
+        if (::fstat(fd_, &info) == 0 && info.st_size > position_)
+            static_cast<void>(::ftruncate(fd_, position_));
+    }
+
+private:
+    int fd_;
+    std::int64_t position_;
+};
+
+class FtpClient::TextSink : public DataSink {
+public:
+    void Write(const char* data, std::size_t size) override { text.append(data, size); }
+    std::string text;
+};
+
+// Where uploaded bytes come from: the stream from its position to its end.
+class FtpClient::DataSource {
+public:
+    explicit DataSource(std::istream& stream) : stream_(stream) {
+        const std::istream::pos_type start = stream_.tellg();
+        stream_.seekg(0, std::ios::end);
+        const std::istream::pos_type end = stream_.tellg();
+        stream_.seekg(start);
+        if (start < 0 || end < 0 || !stream_)
+            throw FtpError("Cannot read the local file");
+        remaining_ = static_cast<std::int64_t>(end - start);
+    }
+    std::int64_t Remaining() const { return remaining_; }
+
+    std::size_t Read(char* buffer, std::size_t size) {
+        stream_.read(buffer, static_cast<std::streamsize>(size));
+        if (stream_.bad() || (stream_.fail() && !stream_.eof()))
+            throw FtpError("Cannot read the local file");
+        return static_cast<std::size_t>(stream_.gcount());
+    }
+
+private:
+    std::istream& stream_;
+    std::int64_t remaining_ = 0;
+};
+
+void FtpClient::WorkBegin(WorkMode mode, std::int64_t expected) {
+    if (workDepth_[static_cast<int>(mode)]++ == 0 && OnWorkBegin)
+        OnWorkBegin(dataChannel_.get(), mode, expected);
+}
+
+void FtpClient::Work(WorkMode mode, std::int64_t total) {
+    if (OnWork)
+        OnWork(dataChannel_.get(), mode, total);
+}
+
+void FtpClient::WorkEnd(WorkMode mode) {
+    if (--workDepth_[static_cast<int>(mode)] == 0 && OnWorkEnd)
+        OnWorkEnd(dataChannel_.get(), mode);
+}
+
+void FtpClient::ReleaseDataChannel() { dataChannel_.reset(); }
+
+void FtpClient::Abort() {
+    if (!dataChannel_)
+        return;
+    aborted_ = true;
+    dataChannel_->Close();
+}
+
+std::pair<std::string, int> FtpClient::RequestPassive() {
+    SendCommand("PASV", {227});
+    const std::string line = TrimControl(lastReply_.Text.empty() ? std::string() : lastReply_.Text.front());
+    auto address = ParsePassiveReply(line);
+    if (address.second <= 0)
+        throw FtpReplyError(lastReply_.NumericCode, lastReply_.FormattedText());
+    return address;
+}
+
+void FtpClient::OpenPassiveChannel() {
+    ConnectPassiveChannel(RequestPassive());
+}
+
+void FtpClient::ConnectPassiveChannel(const std::pair<std::string, int>& address) {
+    // Only the server we talk to gets the data connection: a reply naming another host could make
+    // us connect anywhere on its behalf.
+    const std::string peer = control_.PeerAddress();
+    if (address.first != peer)
+        LOG("PASV reply names %s, connecting to %s", address.first.c_str(), peer.c_str());
+    dataChannel_ = std::make_unique<TcpSocket>();
+    dataChannel_->Connect(peer, address.second, 0, "", DataSliceMs, nullptr);
+}
+
+void FtpClient::OpenActiveChannel() {
+    dataChannel_ = std::make_unique<TcpSocket>();
+    const std::string address = control_.LocalAddress();
+    if (DataPortMax > 0)
+        dataChannel_->Listen(address, DataPortMin, DataPortMax, ActiveBacklog);
+    else
+        dataChannel_->Listen(address, DataPort, 0, ActiveBacklog);
+    std::string portText = address;
+    std::replace(portText.begin(), portText.end(), '.', ',');
+    const int port = dataChannel_->LocalPort();
+    SendCommand("PORT " + portText + "," + std::to_string(port / 256) + "," + std::to_string(port % 256), {200});
+}
+
+void FtpClient::AcceptActiveChannel() {
+    TcpSocket accepted = dataChannel_->Accept(control_.PeerAddress(), EffectiveReadTimeout(), DataSliceMs);
+    // An abort during the wait leaves a closed channel: the transfer then ends with the server's reply.
+    *dataChannel_ = std::move(accepted);
+}
+
+void FtpClient::ReceiveUntilClosed(DataSink& sink) {
+    const std::size_t blockSize = static_cast<std::size_t>(std::max(RecvBufferSize, 1));
+    std::vector<char> block(blockSize);
+    const int fullBudget = EffectiveReadTimeout();
+    int budget = fullBudget;
+    std::int64_t total = 0;
+    bool closed = false;
+    WorkBegin(WorkMode::Read, 0);
+    try {
+        while (!closed) {
+            std::size_t filled = 0;
+            bool timedOut = false;
+            while (filled < blockSize && !closed && !timedOut) {
+                std::size_t received = 0;
+                TcpSocket::ReadResult result = TcpSocket::ReadResult::Closed;
+                try {
+                    if (dataChannel_->IsOpen() || !aborted_)
+                        result = dataChannel_->Read(block.data() + filled, blockSize - filled, DataSliceMs, received);
+                } catch (const NotConnectedError&) {
+                    if (!aborted_)
+                        throw;
+                } catch (const SocketError&) {
+                    if (filled > 0)
+                        sink.Write(block.data(), filled);
+                    throw;
+                }
+                if (result == TcpSocket::ReadResult::Data)
+                    filled += received;
+                else if (result == TcpSocket::ReadResult::Closed)
+                    closed = true;
+                else
+                    timedOut = true;
+            }
+            if (filled > 0) {
+                sink.Write(block.data(), filled);
+                total += static_cast<std::int64_t>(filled);
+                Work(WorkMode::Read, total);
+            }
+            if (filled == blockSize) {
+                budget = fullBudget;
+            } else if (timedOut) {
+                budget -= DataSliceMs;
+                if (budget <= 0)
+                    throw ReadTimeoutError();
+            }
+        }
+    } catch (...) {
+        WorkEnd(WorkMode::Read);
+        throw;
+    }
+    WorkEnd(WorkMode::Read);
+}
+
+void FtpClient::SendAll(DataSource& source) {
+    const std::size_t blockSize = static_cast<std::size_t>(std::max(SendBufferSize, 1));
+    std::vector<char> block(blockSize);
+    std::int64_t total = 0;
+    WorkBegin(WorkMode::Write, source.Remaining());
+    try {
+        for (std::size_t count; (count = source.Read(block.data(), blockSize)) > 0;) {
+            try {
+                dataChannel_->Write(block.data(), count);
+            } catch (const SocketError& error) {
+                if (MeansDataConnectionGone(error))
+                    break;
+                throw;
+            }
+            total += static_cast<std::int64_t>(count);
+            Work(WorkMode::Write, total);
+        }
+    } catch (...) {
+        WorkEnd(WorkMode::Write);
+        throw;
+    }
+    WorkEnd(WorkMode::Write);
+}
+
+void FtpClient::ReadFinalReply(bool upload) {
+    ReportStatus(FtpStatus::TransferComplete, "Transfer complete");
+    const int code = upload ? GetReply({225, 226, 250, 426, 450}) : GetReply({225, 226, 250, 426, 450, 451});
+    if (code == 426 || code == 450 || code == 451) {
+        if (upload)
+            GetReply({226, 225});
+        ReportStatus(FtpStatus::TransferAborted, "Transfer aborted");
+    }
+}
+
+void FtpClient::Download(const std::string& command, DataSink& sink, std::optional<std::int64_t> restartAt) {
+    ReportStatus(FtpStatus::TransferStarting, "Starting FTP transfer");
+    aborted_ = false;
+    try {
+        if (Passive)
+            OpenPassiveChannel();
+        else
+            OpenActiveChannel();
+        if (restartAt)
+            SendCommand("REST " + std::to_string(*restartAt), {350});
+        SendCommand(command, {125, 150, 154});
+        if (!Passive)
+            AcceptActiveChannel();
+        ReceiveUntilClosed(sink);
+        sink.Finish();
+        ReleaseDataChannel();
+    } catch (...) {
+        sink.Finish();
+        ReleaseDataChannel();
+        ReportStatus(FtpStatus::TransferComplete, "Transfer complete");
+        throw;
+    }
+    ReadFinalReply(false);
+}
+
+void FtpClient::Upload(const std::string& command, DataSource& source) {
+    ReportStatus(FtpStatus::TransferStarting, "Starting FTP transfer");
+    aborted_ = false;
+    try {
+        if (Passive) {
+            const std::pair<std::string, int> address = RequestPassive();
+            WriteControl(command + "\r\n");
+            ConnectPassiveChannel(address);
+            GetReply({110, 125, 150});
+        } else {
+            OpenActiveChannel();
+            SendCommand(command, {125, 150});
+            AcceptActiveChannel();
+        }
+        SendAll(source);
+        ReleaseDataChannel();
+    } catch (...) {
+        ReleaseDataChannel();
+        ReportStatus(FtpStatus::TransferComplete, "Transfer complete");
+        throw;
+    }
+    ReadFinalReply(true);
+}
+
+void FtpClient::Get(const std::string& remoteName, const std::string& localFileName, bool mayOverwrite,
+                    bool resume) {
+    struct stat info{};
+    const bool exists = ::stat(localFileName.c_str(), &info) == 0;
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+    if (exists) {
+        resume = resume && CanResume();
+        if (mayOverwrite && !resume)
+            flags |= O_TRUNC;
+        else if (!(resume && !mayOverwrite))
+            throw FileExistsError();
+    } else {
+        // A file that is not there yet has nothing to resume; asking REST of it would only add a way to fail.
+        resume = false;
+        flags |= O_TRUNC;
+    }
+    const int fd = ::open(localFileName.c_str(), flags, 0666);
+    if (fd < 0)
+        throw FtpError(SystemErrorText("Cannot open the local file \"" + localFileName + "\"", errno));
+    const off_t end = resume ? ::lseek(fd, 0, SEEK_END) : 0;
+    FileSink sink(fd, end);
+    if (end < 0)
+        throw FtpError(SystemErrorText("Cannot open the local file \"" + localFileName + "\"", errno));
+    Download("RETR " + remoteName, sink, resume ? std::optional<std::int64_t>(end) : std::nullopt);
+}
+
+void FtpClient::Put(const std::string& localFileName, const std::string& remoteName, bool append) {
+    std::ifstream file(localFileName, std::ios::binary);
+    if (!file)
+        throw FtpError(SystemErrorText("Cannot open the local file \"" + localFileName + "\"", errno));
+    Put(file, remoteName, append);
+}
+
+void FtpClient::Put(std::istream& source, const std::string& remoteName, bool append) {
+    std::string command;
+    if (remoteName.empty()) {
+        command = "STOU ";
+    } else {
+        command = (append ? "APPE " : "STOR ") + remoteName;
+    }
+    if (!append || remoteName.empty())
+        source.seekg(0);
+    DataSource data(source);
+    Upload(command, data);
+}
+
+void FtpClient::List(std::vector<std::string>* target, const std::string& argument, bool details) {
+    std::string command = (details ? "LIST " : "NLST ") + argument;
+    command.erase(command.find_last_not_of(' ') + 1);
+    TextSink sink;
+    Download(command, sink, std::nullopt);
+    directoryListing_.reset();
+    listResult_ = SplitLines(sink.text);
+    if (target)
+        *target = listResult_;
+}

@@ -1,0 +1,340 @@
+#include "ftp/TcpSocket.h"
+
+#include "ftp/FtpErrors.h"
+#include "ftp/SocketErrorCodes.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <utility>
+
+namespace {
+
+std::function<void()>& WaitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsSince(Clock::time_point start) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+struct AddressInfoDeleter {
+    void operator()(addrinfo* info) const { freeaddrinfo(info); }
+};
+using AddressInfo = std::unique_ptr<addrinfo, AddressInfoDeleter>;
+
+AddressInfo Resolve(const std::string& host, int port, int flags) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = flags;
+    addrinfo* result = nullptr;
+    const std::string service = std::to_string(port);
+    const int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &result);
+    if (rc != 0) {
+        if (rc == EAI_SYSTEM)
+            throw socketcodes::FromErrnoError(errno);
+        throw socketcodes::FromCode(socketcodes::FromResolverError(rc));
+    }
+    return AddressInfo(result);
+}
+
+std::string AddressText(const sockaddr* address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+    else if (address->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+    return NormalizeAddress(text);
+}
+
+int PortOf(const sockaddr* address) {
+    if (address->sa_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in*>(address)->sin_port);
+    if (address->sa_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6*>(address)->sin6_port);
+    return 0;
+}
+
+// Closes the descriptor unless released; keeps the half-built socket from leaking on errors.
+class DescriptorGuard {
+public:
+    explicit DescriptorGuard(int fd) : fd_(fd) {}
+    ~DescriptorGuard() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int Release() { return std::exchange(fd_, -1); }
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool PollFor(int fd, short events, int waitMs) {
+    pollfd entry{fd, events, 0};
+    const int rc = ::poll(&entry, 1, std::max(waitMs, 0));
+    if (rc < 0 && errno != EINTR)
+        throw socketcodes::FromErrnoError(errno);
+    return rc > 0;
+}
+
+int NewSocket(int family) {
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw socketcodes::FromErrnoError(errno);
+    return fd;
+}
+
+void BindTo(int fd, const std::string& address, int family, int port) {
+    const AddressInfo local = Resolve(address, port, AI_NUMERICHOST | AI_PASSIVE);
+    for (const addrinfo* candidate = local.get(); candidate != nullptr; candidate = candidate->ai_next) {
+        if (candidate->ai_family != family)
+            continue;
+        if (::bind(fd, candidate->ai_addr, candidate->ai_addrlen) == 0)
+            return;
+        throw socketcodes::FromErrnoError(errno);
+    }
+    throw socketcodes::FromCode(socketcodes::NoAddress);
+}
+
+bool IsAnyAddress(const std::string& address) { return address.empty() || address == "0.0.0.0" || address == "::"; }
+
+}  // namespace
+
+void SetSocketWaitHook(std::function<void()> hook) { WaitHook() = std::move(hook); }
+
+void CallSocketWaitHook() {
+    if (WaitHook())
+        WaitHook()();
+}
+
+std::string NormalizeAddress(const std::string& address) {
+    const std::string mappedPrefix = "::ffff:";
+    if (address.size() > mappedPrefix.size() && address.compare(0, mappedPrefix.size(), mappedPrefix) == 0 &&
+        address.find('.') != std::string::npos)
+        return address.substr(mappedPrefix.size());
+    return address;
+}
+
+TcpSocket::~TcpSocket() { Close(); }
+
+TcpSocket::TcpSocket(TcpSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void TcpSocket::Close() {
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+}
+
+bool TcpSocket::WaitFor(short events, int waitMs) const { return PollFor(fd_, events, waitMs); }
+
+void TcpSocket::Connect(const std::string& host, int port, int connectTimeoutMs, const std::string& boundIp,
+                        int sliceMs, const SocketStatusHandler& status) {
+    Close();
+    if (status)
+        status(FtpStatus::Resolving, "Resolving hostname " + host + ".");
+    const AddressInfo addresses = Resolve(host, port, 0);
+    const auto start = Clock::now();
+    int lastError = ECONNREFUSED;
+    for (const addrinfo* candidate = addresses.get(); candidate != nullptr; candidate = candidate->ai_next) {
+        if (status)
+            status(FtpStatus::Connecting, "Connecting to " + AddressText(candidate->ai_addr) + ".");
+        DescriptorGuard guard(NewSocket(candidate->ai_family));
+        if (!IsAnyAddress(boundIp))
+            BindTo(guard.Get(), boundIp, candidate->ai_family, 0);
+        if (::connect(guard.Get(), candidate->ai_addr, candidate->ai_addrlen) != 0) {
+            if (errno != EINPROGRESS) {
+                lastError = errno;
+                continue;
+            }
+            bool writable = false;
+            while (!writable) {
+                CallSocketWaitHook();
+                int slice = sliceMs;
+                if (connectTimeoutMs > 0) {
+                    const int remaining = connectTimeoutMs - MillisecondsSince(start);
+                    if (remaining <= 0)
+                        throw ConnectTimeoutError();
+                    slice = std::min(slice, remaining);
+                }
+                writable = PollFor(guard.Get(), POLLOUT, slice);
+            }
+            int error = 0;
+            socklen_t length = sizeof error;
+            ::getsockopt(guard.Get(), SOL_SOCKET, SO_ERROR, &error, &length);
+            if (error != 0) {
+                lastError = error;
+                continue;
+            }
+        }
+        const int one = 1;
+        ::setsockopt(guard.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        fd_ = guard.Release();
+        return;
+    }
+    throw socketcodes::FromErrnoError(lastError);
+}
+
+void TcpSocket::Listen(const std::string& localAddress, int portMin, int portMax, int backlog) {
+    Close();
+    const AddressInfo local = Resolve(localAddress, 0, AI_NUMERICHOST | AI_PASSIVE);
+    DescriptorGuard guard(NewSocket(local->ai_family));
+    if (portMax <= 0) {
+        BindTo(guard.Get(), localAddress, local->ai_family, std::max(portMin, 0));
+    } else {
+        bool bound = false;
+        for (int port = std::max(portMin, 1); port <= portMax && !bound; ++port) {
+            try {
+                BindTo(guard.Get(), localAddress, local->ai_family, port);
+                bound = true;
+            } catch (const SocketError&) {
+                if (port == portMax)
+                    throw;
+            }
+        }
+    }
+    if (::listen(guard.Get(), backlog) != 0)
+        throw socketcodes::FromErrnoError(errno);
+    fd_ = guard.Release();
+}
+
+TcpSocket TcpSocket::Accept(const std::string& allowedPeer, int timeoutMs, int sliceMs) {
+    const auto start = Clock::now();
+    for (;;) {
+        CallSocketWaitHook();
+        if (!IsOpen())
+            return TcpSocket();
+        const int remaining = timeoutMs - MillisecondsSince(start);
+        const bool ready = WaitFor(POLLIN, std::min(sliceMs, std::max(remaining, 0)));
+        if (!ready) {
+            if (remaining <= sliceMs)
+                throw ReadTimeoutError();
+            continue;
+        }
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        const int fd = ::accept4(fd_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EAGAIN || errno == EINTR || errno == ECONNABORTED)
+                continue;
+            throw socketcodes::FromErrnoError(errno);
+        }
+        TcpSocket accepted(fd);
+        // Only the server we talk to may deliver data; anyone else could inject or steal it.
+        if (AddressText(reinterpret_cast<sockaddr*>(&peer)) == NormalizeAddress(allowedPeer))
+            return accepted;
+    }
+}
+
+TcpSocket::ReadResult TcpSocket::Read(char* buffer, std::size_t size, int waitMs, std::size_t& received) {
+    received = 0;
+    CallSocketWaitHook();
+    if (!IsOpen())
+        throw NotConnectedError();
+    for (bool waited = false;; waited = true) {
+        const ssize_t count = ::recv(fd_, buffer, size, 0);
+        if (count > 0) {
+            received = static_cast<std::size_t>(count);
+            return ReadResult::Data;
+        }
+        if (count == 0)
+            return ReadResult::Closed;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            throw socketcodes::FromErrnoError(errno);
+        if (waited || !WaitFor(POLLIN, waitMs))
+            return ReadResult::TimedOut;
+    }
+}
+
+void TcpSocket::Write(const char* data, std::size_t size) {
+    constexpr int retryPauseMs = 50;
+    constexpr int retryLimitMs = 60000;
+    int failedMs = 0;
+    while (size > 0) {
+        if (!IsOpen())
+            throw socketcodes::FromCode(socketcodes::NotSocket);
+        const ssize_t count = ::send(fd_, data, size, MSG_NOSIGNAL);
+        if (count > 0) {
+            data += count;
+            size -= static_cast<std::size_t>(count);
+            failedMs = 0;
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            const int error = errno;
+            const int code = socketcodes::FromErrno(error);
+            if (code == socketcodes::ConnectionAborted || code == socketcodes::ConnectionReset ||
+                code == socketcodes::Shutdown)
+                Close();
+            throw socketcodes::FromErrnoError(error);
+        }
+        if (failedMs > retryLimitMs) {
+            Close();
+            throw socketcodes::FromCode(socketcodes::TimedOut);
+        }
+        CallSocketWaitHook();
+        const auto start = Clock::now();
+        if (IsOpen())
+            WaitFor(POLLOUT, retryPauseMs);
+        failedMs += std::max(MillisecondsSince(start), 1);
+    }
+}
+
+bool TcpSocket::PeerHasClosed() const {
+    if (!IsOpen())
+        return true;
+    char probe;
+    const ssize_t count = ::recv(fd_, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (count == 0)
+        return true;
+    return count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+}
+
+std::string TcpSocket::PeerAddress() const {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (!IsOpen() || ::getpeername(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return {};
+    return AddressText(reinterpret_cast<sockaddr*>(&address));
+}
+
+std::string TcpSocket::LocalAddress() const {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (!IsOpen() || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return {};
+    return AddressText(reinterpret_cast<sockaddr*>(&address));
+}
+
+int TcpSocket::LocalPort() const {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (!IsOpen() || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return 0;
+    return PortOf(reinterpret_cast<sockaddr*>(&address));
+}

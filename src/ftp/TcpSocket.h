@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// Process-wide hook that keeps the user interface responsive: every socket wait
+// calls it once per slice. Empty means nothing is called.
+void SetSocketWaitHook(std::function<void()> hook);
+void CallSocketWaitHook();
+
+// Status values reported through the client's OnStatus event.
+enum class FtpStatus {
+    Resolving = 0,
+    Connecting = 1,
+    Connected = 2,
+    Disconnecting = 3,
+    Disconnected = 4,
+    TransferStarting = 6,
+    TransferComplete = 7,
+    TransferAborted = 8,
+};
+
+using SocketStatusHandler = std::function<void(FtpStatus status, const std::string& text)>;
+
+// One non-blocking TCP socket whose waits are cut into slices that call the wait hook.
+class TcpSocket {
+public:
+    enum class ReadResult { Data, TimedOut, Closed };
+
+    TcpSocket() = default;
+    ~TcpSocket();
+    TcpSocket(TcpSocket&& other) noexcept;
+    TcpSocket& operator=(TcpSocket&& other) noexcept;
+    TcpSocket(const TcpSocket&) = delete;
+    TcpSocket& operator=(const TcpSocket&) = delete;
+
+    // connectTimeoutMs <= 0 leaves the limit to the system.
+    void Connect(const std::string& host, int port, int connectTimeoutMs, const std::string& boundIp,
+                 int sliceMs, const SocketStatusHandler& status);
+    // Binds to localAddress on a port in [portMin, portMax], or the system's choice when portMax is 0.
+    void Listen(const std::string& localAddress, int portMin, int portMax, int backlog);
+    // Waits for a connection from allowedPeer only; connections from anyone else are closed and the
+    // wait goes on. Returns a closed socket when this socket was closed during the wait.
+    TcpSocket Accept(const std::string& allowedPeer, int timeoutMs, int sliceMs);
+
+    // Waits at most waitMs for data. Throws NotConnectedError when the socket is not open.
+    ReadResult Read(char* buffer, std::size_t size, int waitMs, std::size_t& received);
+    // Sends all bytes; a full send buffer is waited out in 50 ms steps for at most 60 s.
+    void Write(const char* data, std::size_t size);
+    void Close();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // True when the peer has closed the connection and nothing is left to read.
+    bool PeerHasClosed() const;
+    std::string PeerAddress() const;
+    std::string LocalAddress() const;
+    int LocalPort() const;
+
+private:
+    explicit TcpSocket(int fd) : fd_(fd) {}
+    bool WaitFor(short events, int waitMs) const;
+
+    int fd_ = -1;
+};
+
+// The address in its plain form: IPv4-mapped IPv6 addresses become dotted IPv4.
+std::string NormalizeAddress(const std::string& address);

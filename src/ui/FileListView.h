@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+class QAbstractItemModel;
+class QAbstractItemView;
+class QItemSelectionModel;
+class QListView;
+class QStackedWidget;
+class QTreeView;
+
+// A file list with the two view styles of the panes: "List" (names in
+// columns) and "Details" (one row per entry with its columns). Both views
+// share one model and one selection, so switching keeps the selection.
+class FileListView : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Style { List, Details };
+
+    explicit FileListView(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model);
+    QAbstractItemModel* model() const;
+    QItemSelectionModel* selectionModel() const;
+
+    void SetStyle(Style style);
+    Style CurrentStyle() const { return style_; }
+
+    // The view now on screen, for key, drag and context-menu handling.
+    QAbstractItemView* ActiveView() const;
+    QTreeView* DetailsView() const { return details_; }
+    QListView* ListView() const { return list_; }
+
+    // Background colour of both views (the remote list shows the connection kind).
+    void SetBaseColour(const QColor& colour);
+    QColor BaseColour() const;
+    void SetFontPointSize(int points);
+
+    // The selected rows in display order.
+    QList<int> SelectedRows() const;
+
+signals:
+    void selectionChanged();
+    void activated(int row);
+
+private:
+    void ShareSelection();
+
+    QStackedWidget* stack_ = nullptr;
+    QTreeView* details_ = nullptr;
+    QListView* list_ = nullptr;
+    Style style_ = Style::Details;
+};

@@ -1,0 +1,189 @@
+#include "ui/FileListView.h"
+#include "ui/TFormFTP.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace {
+
+void EnableAll(std::initializer_list<QAction*> actions, bool enabled) {
+    for (QAction* action : actions) action->setEnabled(enabled);
+}
+
+}  // namespace
+
+void TFormFTP::CreateActions() {
+    const auto make = [this](QAction*& action, const char* name, const char* caption, const char* category,
+                             std::optional<QStyle::StandardPixmap> icon = std::nullopt) {
+        action = new QAction(QString::fromUtf8(caption), this);
+        action->setObjectName(name);
+        action->setProperty("category", QString::fromUtf8(category));
+        if (icon) action->setIcon(style()->standardIcon(*icon));
+    };
+    make(actionConnect, "actionConnect", "Connect", "File", QStyle::SP_DriveNetIcon);
+    make(actionQuickConnect, "actionQuickConnect", "Quick Connect", "File", QStyle::SP_ArrowForward);
+    make(actionDisconnect, "actionDisconnect", "Disconnect", "File", QStyle::SP_BrowserStop);
+    make(actionSettings, "actionSettings", "Settings", "File", QStyle::SP_FileDialogDetailedView);
+    make(actionFileExit, "actionFileExit", "E&xit", "File", QStyle::SP_DialogCloseButton);
+    make(actionEditLocal, "actionEditLocal", "Edit", "File");
+    make(actionEditRemote, "actionEditRemote", "Edit", "File");
+    make(actionShellMenu, "actionShellMenu", "Shell menu", "File");
+    make(actionRefreshLocal, "actionRefreshLocal", "Refresh", "Local", QStyle::SP_BrowserReload);
+    make(actionNavigateUpLocal, "actionNavigateUpLocal", "Navigate Up", "Local", QStyle::SP_FileDialogToParent);
+    make(actionDeleteLocal, "actionDeleteLocal", "Delete", "Local", QStyle::SP_TrashIcon);
+    make(actionRenameLocal, "actionRenameLocal", "Rename", "Local", QStyle::SP_FileLinkIcon);
+    make(actionNewFolderLocal, "actionNewFolderLocal", "New Folder", "Local", QStyle::SP_FileDialogNewFolder);
+    make(actionOpen, "actionOpen", "Open", "Local");
+    make(actionProperties, "actionProperties", "Properties", "Local");
+    make(actionViewListLocal, "actionViewListLocal", "List", "Local");
+    make(actionViewReportLocal, "actionViewReportLocal", "Details", "Local");
+    make(actionSyncBrowse, "actionSyncBrowse", "Synchronised browsing", "Local", QStyle::SP_CommandLink);
+    make(actionRefreshRemote, "actionRefreshRemote", "Refresh", "Remote", QStyle::SP_BrowserReload);
+    make(actionNavigateUpRemote, "actionNavigateUpRemote", "Navigate Up", "Remote", QStyle::SP_FileDialogToParent);
+    make(actionRenameRemote, "actionRenameRemote", "Rename", "Remote");
+    make(actionDeleteRemote, "actionDeleteRemote", "Delete", "Remote", QStyle::SP_TrashIcon);
+    make(actionNewFolderRemote, "actionNewFolderRemote", "New Folder", "Remote", QStyle::SP_FileDialogNewFolder);
+    make(actionOpenRemote, "actionOpenRemote", "Open", "Remote");
+    make(actionViewListRemote, "actionViewListRemote", "List", "Remote");
+    make(actionViewReportRemote, "actionViewReportRemote", "Details", "Remote");
+    make(actionRemoteStartup, "actionRemoteStartup", "Set startup folder", "Remote");
+    make(actionDownload, "actionDownload", "Download", "Transfer", QStyle::SP_ArrowLeft);
+    make(actionUpload, "actionUpload", "Upload", "Transfer", QStyle::SP_ArrowRight);
+    make(actionCompress, "actionCompress", "Compression", "Transfer", QStyle::SP_DriveFDIcon);
+    make(actionSiteChmod, "actionSiteChmod", "Change Attributes", "Site");
+    make(actionSitePassword, "actionSitePassword", "Change Password", "Site");
+    make(actionViewLog, "actionViewLog", "Server log", "View");
+    make(actionViewFolders, "actionViewFolders", "Server folders", "View");
+    make(actionTogglePane, "actionTogglePane", "Toggle pane", "View");
+    make(actionHidePane, "actionHidePane", "Hide pane", "View");
+    make(actionViewSite, "actionViewSite", "Site Window", "View");
+    make(actionRemoteSize, "actionRemoteSize", "Remote Size", "Tools");
+    make(actionFilter, "actionFilter", "Filter", "Filter", QStyle::SP_FileDialogContentsView);
+    make(actionFilterForm, "actionFilterForm", "Filter", "Filter Form");
+    make(actionHelpContents, "actionHelpContents", "&Help", "Help", QStyle::SP_DialogHelpButton);
+    make(actionHome, "actionHome", "Home Page", "Help");
+    make(actionFAQ, "actionFAQ", "FAQ Online", "Help");
+    make(actionLicense, "actionLicense", "License", "Help");
+    make(actionGetVersion, "actionGetVersion", "Check for newer version", "Help");
+    make(actionAbout, "actionAbout", "About", "Help");
+
+    actionCompress->setCheckable(true);
+    actionFilter->setCheckable(true);
+    actionSyncBrowse->setCheckable(true);
+    actionRemoteSize->setToolTip("Calculate the size of the selected items");
+
+    connect(actionFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(actionViewLog, &QAction::triggered, this, &TFormFTP::ShowServerLog);
+    connect(actionViewFolders, &QAction::triggered, this, &TFormFTP::ShowServerFolders);
+    connect(actionTogglePane, &QAction::triggered, this, &TFormFTP::TogglePane);
+    connect(actionHidePane, &QAction::triggered, this, &TFormFTP::HidePane);
+    connect(actionViewListLocal, &QAction::triggered, this,
+            [this] { SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, false); });
+    connect(actionViewReportLocal, &QAction::triggered, this,
+            [this] { SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true); });
+    connect(actionViewListRemote, &QAction::triggered, this,
+            [this] { SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, false); });
+    connect(actionViewReportRemote, &QAction::triggered, this,
+            [this] { SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true); });
+}
+
+void TFormFTP::BuildMenusAndToolBars() {
+    mnuFile = menuBar()->addMenu("&File");
+    mnuConnect = mnuFile->addMenu(style()->standardIcon(QStyle::SP_DriveNetIcon), "&Connect");
+    actionConnectMenu = mnuConnect->menuAction();
+    actionConnectMenu->setObjectName("actionConnectMenu");
+    mnuConnect->addAction(actionConnect);
+    mnuConnect->addAction(actionQuickConnect);
+    mnuToSite = mnuConnect->addMenu("To site");
+    mnuToSite->setObjectName("mnuToSite");
+    mnuToSite->setToolTipsVisible(true);
+    mnuFile->addAction(actionDisconnect);
+    mnuFile->addSeparator();
+    mnuFile->addAction(actionSettings);
+    mnuFile->addSeparator();
+    mnuFile->addAction(actionFileExit);
+
+    mnuView = menuBar()->addMenu("&View");
+    mnuView->addAction(actionViewLog);
+    mnuView->addAction(actionViewFolders);
+    mnuView->addAction(actionTogglePane);
+    mnuView->addAction(actionHidePane);
+    mnuView->addSeparator();
+    mnuView->addAction(actionViewSite);
+
+    mnuHelp = menuBar()->addMenu("&Help");
+    mnuHelp->addAction(actionHelpContents);
+    mnuHelp->addSeparator();
+    mnuHelp->addAction(actionHome);
+    mnuHelp->addAction(actionFAQ);
+    mnuHelp->addAction(actionGetVersion);
+    mnuHelp->addSeparator();
+    mnuHelp->addAction(actionLicense);
+    mnuHelp->addAction(actionAbout);
+
+    tbCommands = addToolBar("Commands");
+    tbCommands->setObjectName("tbCommands");
+    tbCommands->setMovable(false);
+    tbCommands->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tbCommands->addAction(actionConnect);
+    tbCommands->addAction(actionDisconnect);
+    tbCommands->addSeparator();
+    tbCommands->addAction(actionSettings);
+    tbCommands->addAction(actionFilter);
+    tbCommands->addAction(actionCompress);
+
+    tbLocal->addAction(actionNavigateUpLocal);
+    tbLocal->addAction(actionRefreshLocal);
+    tbLocal->addAction(actionSyncBrowse);
+    tbLocal->addSeparator();
+    tbLocal->addAction(actionRenameLocal);
+    tbLocal->addAction(actionDeleteLocal);
+    tbLocal->addAction(actionNewFolderLocal);
+    tbLocal->addSeparator();
+    tbLocal->addAction(actionUpload);
+
+    // The list pop-up menus offer each pane's commands.
+    const auto popup = [](FileListView* list, std::initializer_list<QAction*> actions) {
+        for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list->DetailsView()),
+                                        static_cast<QAbstractItemView*>(list->ListView())}) {
+            view->setContextMenuPolicy(Qt::ActionsContextMenu);
+            for (QAction* action : actions) view->addAction(action);
+        }
+    };
+    popup(lvLocal, {actionOpen, actionEditLocal, actionUpload, actionShellMenu, actionRenameLocal,
+                    actionDeleteLocal, actionNewFolderLocal, actionRefreshLocal, actionNavigateUpLocal,
+                    actionViewListLocal, actionViewReportLocal, actionProperties});
+    popup(lvRemote, {actionOpenRemote, actionEditRemote, actionDownload, actionRenameRemote, actionDeleteRemote,
+                     actionNewFolderRemote, actionRefreshRemote, actionNavigateUpRemote, actionSiteChmod,
+                     actionRemoteSize, actionRemoteStartup, actionViewListRemote, actionViewReportRemote});
+    connect(btnTotalSize, &QPushButton::clicked, actionRemoteSize, &QAction::trigger);
+}
+
+void TFormFTP::SetInitialCommandStates() {
+    EnableAll({actionConnect, actionQuickConnect, actionSettings, actionFileExit, actionHelpContents, actionAbout,
+               actionHome, actionRefreshLocal, actionNavigateUpLocal, actionLicense, actionViewLog,
+               actionViewFolders, actionFilter, actionFilterForm, actionGetVersion, actionConnectMenu},
+              true);
+    EnableAll({actionNewFolderLocal, actionDisconnect, actionRenameRemote, actionOpenRemote, actionEditLocal,
+               actionEditRemote, actionRenameLocal, actionDeleteRemote, actionSiteChmod, actionDeleteLocal,
+               actionProperties, actionNewFolderRemote, actionRemoteSize, actionDownload, actionUpload,
+               actionRefreshRemote, actionNavigateUpRemote, actionSitePassword, actionViewSite,
+               actionRemoteStartup, actionSyncBrowse},
+              false);
+    actionCompress->setChecked(false);
+    actionSyncBrowse->setChecked(false);
+}
+
+void TFormFTP::SetViewStyle(FileListView* list, QAction* listAction, QAction* detailsAction, bool details) {
+    list->SetStyle(details ? FileListView::Style::Details : FileListView::Style::List);
+    listAction->setEnabled(details);
+    detailsAction->setEnabled(!details);
+}
+

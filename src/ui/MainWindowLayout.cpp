@@ -1,0 +1,223 @@
+#include "ui/FileListView.h"
+#include "ui/TFormFTP.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Models that only carry the column captions until the panes fill them.
+QStandardItemModel* ColumnModel(const QStringList& captions, QObject* parent) {
+    auto* model = new QStandardItemModel(0, static_cast<int>(captions.size()), parent);
+    model->setHorizontalHeaderLabels(captions);
+    return model;
+}
+
+QLabel* FooterValue(const char* hint, QWidget* parent) {
+    auto* label = new QLabel("0", parent);
+    label->setToolTip(hint);
+    label->setMinimumWidth(60);
+    label->setFrameShape(QFrame::StyledPanel);
+    return label;
+}
+
+QHBoxLayout* TightRow() {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(4);
+    return row;
+}
+
+QVBoxLayout* TightColumn(QWidget* owner) {
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+}  // namespace
+
+void TFormFTP::BuildLayout() {
+    SplitterMain = new QSplitter(Qt::Horizontal, this);
+    SplitterMain->setObjectName("SplitterMain");
+    setCentralWidget(SplitterMain);
+
+    // Left: local folder tree above the local list.
+    SplitterLeft = new QSplitter(Qt::Vertical, SplitterMain);
+    SplitterLeft->setObjectName("SplitterLeft");
+    tvShell = new QTreeView(SplitterLeft);
+    tvShell->setObjectName("tvShell");
+    tvShell->setModel(ColumnModel({"Folders"}, tvShell));
+    tvShell->setHeaderHidden(true);
+
+    auto* localPane = new QWidget(SplitterLeft);
+    auto* localColumn = TightColumn(localPane);
+    tbLocal = new QToolBar("Local", localPane);
+    tbLocal->setObjectName("tbLocal");
+    tbLocal->setIconSize(QSize(16, 16));
+    tbLocal->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    lvLocal = new FileListView(localPane);
+    lvLocal->setObjectName("lvLocal");
+    lvLocal->setModel(ColumnModel({"Name", "Size", "Type", "Date", "Time"}, lvLocal));
+    auto* localFooter = TightRow();
+    lblLocalFiles = FooterValue("Number of items in current folder, or the number of selected files", localPane);
+    lblLocalFiles->setObjectName("lblLocalFiles");
+    lblLocalBytes = FooterValue("Number of bytes in current folder, or in the selected files", localPane);
+    lblLocalBytes->setObjectName("lblLocalBytes");
+    localFooter->addWidget(new QLabel("Items", localPane));
+    localFooter->addWidget(lblLocalFiles);
+    localFooter->addWidget(new QLabel("Size", localPane));
+    localFooter->addWidget(lblLocalBytes);
+    localFooter->addStretch();
+    localColumn->addWidget(tbLocal);
+    localColumn->addWidget(lvLocal, 1);
+    localColumn->addLayout(localFooter);
+    SplitterLeft->setStretchFactor(0, 2);
+    SplitterLeft->setStretchFactor(1, 3);
+
+    // Right: header, folder box with the busy label, log/tree pages above the remote list.
+    auto* remoteSide = new QWidget(SplitterMain);
+    auto* remoteColumn = TightColumn(remoteSide);
+    lblRemoteHeader = new QLabel("Not connected", remoteSide);
+    lblRemoteHeader->setObjectName("lblRemoteHeader");
+    lblRemoteHeader->setMargin(3);
+    QFont headerFont = lblRemoteHeader->font();
+    headerFont.setBold(true);
+    lblRemoteHeader->setFont(headerFont);
+    lblRemoteHeader->setAutoFillBackground(true);
+    lblRemoteHeader->setBackgroundRole(QPalette::Highlight);
+    lblRemoteHeader->setForegroundRole(QPalette::HighlightedText);
+
+    auto* topBar = TightRow();
+    lblCurrentFolder = new QLabel("Current Folder", remoteSide);
+    lbCurrentFolder = new QComboBox(remoteSide);
+    lbCurrentFolder->setObjectName("lbCurrentFolder");
+    lbCurrentFolder->setEditable(true);
+    lbCurrentFolder->setInsertPolicy(QComboBox::NoInsert);
+    lbCurrentFolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    lblCurrentFolder->setBuddy(lbCurrentFolder);
+    lblPleaseWait = new QLabel("Please Wait....", remoteSide);
+    lblPleaseWait->setObjectName("lblPleaseWait");
+    QFont waitFont = lblPleaseWait->font();
+    waitFont.setBold(true);
+    lblPleaseWait->setFont(waitFont);
+    lblPleaseWait->setStyleSheet("color: #c00000;");
+    lblPleaseWait->hide();
+    topBar->addWidget(lblCurrentFolder);
+    topBar->addWidget(lbCurrentFolder, 1);
+    topBar->addWidget(lblPleaseWait, 1);
+
+    SplitterRight = new QSplitter(Qt::Vertical, remoteSide);
+    SplitterRight->setObjectName("SplitterRight");
+    nbRemote = new QTabWidget(SplitterRight);
+    nbRemote->setObjectName("nbRemote");
+    nbRemote->setDocumentMode(true);
+    nbRemote->setTabPosition(QTabWidget::South);
+
+    const auto paneButtons = [this](QWidget* page, QHBoxLayout* row) {
+        auto* toggle = new QPushButton("Toggle pane", page);
+        toggle->setToolTip("Switch between the server log and the server folders");
+        connect(toggle, &QPushButton::clicked, this, &TFormFTP::TogglePane);
+        auto* hide = new QPushButton("Hide pane", page);
+        hide->setToolTip("Hide this pane");
+        connect(hide, &QPushButton::clicked, this, &TFormFTP::HidePane);
+        row->addStretch();
+        row->addWidget(toggle);
+        row->addWidget(hide);
+    };
+
+    pageLog = new QWidget(nbRemote);
+    pageLog->setObjectName("pageLog");
+    auto* logColumn = TightColumn(pageLog);
+    memoLog = new QPlainTextEdit(pageLog);
+    memoLog->setObjectName("memoLog");
+    memoLog->setReadOnly(true);
+    memoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoLog->setFont(QFont("Courier New"));
+    auto* logButtons = TightRow();
+    btnClearLog = new QPushButton("Clear", pageLog);
+    btnClearLog->setObjectName("btnClearLog");
+    btnClearLog->setToolTip("Clear the log pane");
+    btnSaveLog = new QPushButton("Save", pageLog);
+    btnSaveLog->setObjectName("btnSaveLog");
+    btnSaveLog->setToolTip("Save the log pane to a file");
+    logButtons->addWidget(btnClearLog);
+    logButtons->addWidget(btnSaveLog);
+    paneButtons(pageLog, logButtons);
+    logColumn->addWidget(memoLog, 1);
+    logColumn->addLayout(logButtons);
+
+    pageTree = new QWidget(nbRemote);
+    pageTree->setObjectName("pageTree");
+    auto* treeColumn = TightColumn(pageTree);
+    tvRemote = new QTreeView(pageTree);
+    tvRemote->setObjectName("tvRemote");
+    tvRemote->setModel(ColumnModel({"Server folders"}, tvRemote));
+    tvRemote->setHeaderHidden(true);
+    auto* treeButtons = TightRow();
+    paneButtons(pageTree, treeButtons);
+    treeColumn->addWidget(tvRemote, 1);
+    treeColumn->addLayout(treeButtons);
+
+    nbRemote->addTab(pageLog, "Server log");
+    nbRemote->addTab(pageTree, "Server folders");
+
+    auto* remoteListPane = new QWidget(SplitterRight);
+    auto* remoteListColumn = TightColumn(remoteListPane);
+    lvRemote = new FileListView(remoteListPane);
+    lvRemote->setObjectName("lvRemote");
+    lvRemote->setModel(
+        ColumnModel({"Name", "Size", "Type", "Date", "Time", "Attrib", "Owner", "Group"}, lvRemote));
+    auto* remoteFooter = TightRow();
+    lblFiles = FooterValue("Number of items in current directory, or the number of selected items", remoteListPane);
+    lblFiles->setObjectName("lblFiles");
+    lblBytes = FooterValue("Number of bytes in current directory", remoteListPane);
+    lblBytes->setObjectName("lblBytes");
+    lblTotalSize = FooterValue("The size of items shown including contained folders", remoteListPane);
+    lblTotalSize->setObjectName("lblTotalSize");
+    lblTotalSize->setText("");
+    btnTotalSize = new QPushButton("Remote Size", remoteListPane);
+    btnTotalSize->setObjectName("btnTotalSize");
+    btnAbort = new QPushButton("&Abort", remoteListPane);
+    btnAbort->setObjectName("btnAbort");
+    btnAbort->setToolTip("Stop calculating the size of the files on remote system");
+    btnAbort->hide();
+    remoteFooter->addWidget(new QLabel("Items", remoteListPane));
+    remoteFooter->addWidget(lblFiles);
+    remoteFooter->addWidget(new QLabel("Size", remoteListPane));
+    remoteFooter->addWidget(lblBytes);
+    remoteFooter->addWidget(new QLabel("Total Size", remoteListPane));
+    remoteFooter->addWidget(lblTotalSize);
+    remoteFooter->addWidget(btnTotalSize);
+    remoteFooter->addStretch();
+    remoteFooter->addWidget(btnAbort);
+    remoteListColumn->addWidget(lvRemote, 1);
+    remoteListColumn->addLayout(remoteFooter);
+    SplitterRight->setStretchFactor(0, 1);
+    SplitterRight->setStretchFactor(1, 3);
+
+    remoteColumn->addWidget(lblRemoteHeader);
+    remoteColumn->addLayout(topBar);
+    remoteColumn->addWidget(SplitterRight, 1);
+    SplitterMain->setStretchFactor(0, 1);
+    SplitterMain->setStretchFactor(1, 1);
+
+    for (int panel = 0; panel < 2; ++panel) {
+        statusPanels_[panel] = new QLabel(statusBar());
+        statusPanels_[panel]->setObjectName(QString("statusPanel%1").arg(panel));
+    }
+    statusBar()->addWidget(statusPanels_[0]);
+    statusBar()->addWidget(statusPanels_[1], 1);
+    statusPanels_[1]->setText("Disconnected");
+}

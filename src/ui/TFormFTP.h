@@ -1,0 +1,195 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+class FileListView;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QTreeView;
+
+// The program's one long-lived window. It owns the session state; its
+// operations are defined in the folder of the subsystem they belong to, and
+// this header keeps one section per concern, each naming where it is defined.
+class TFormFTP : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TFormFTP(QWidget* parent = nullptr);
+    ~TFormFTP() override;
+
+    // ---- Window frame, layout, position and close: src/ui/TFormFTP.cpp, src/ui/MainWindowLayout.cpp ----
+    void ApplySettings();
+    // Text of status-bar panel 0 (free text) or 1 (connection status).
+    void SetStatusText(int panel, const std::string& text);
+    std::string StatusText(int panel) const;
+
+    QToolBar* tbCommands = nullptr;
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuConnect = nullptr;
+    QMenu* mnuToSite = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QSplitter* SplitterMain = nullptr;
+    QSplitter* SplitterLeft = nullptr;
+    QSplitter* SplitterRight = nullptr;
+    QTreeView* tvShell = nullptr;
+    QToolBar* tbLocal = nullptr;
+    FileListView* lvLocal = nullptr;
+    QLabel* lblLocalFiles = nullptr;
+    QLabel* lblLocalBytes = nullptr;
+    QLabel* lblRemoteHeader = nullptr;
+    QLabel* lblCurrentFolder = nullptr;
+    QComboBox* lbCurrentFolder = nullptr;
+    QLabel* lblPleaseWait = nullptr;
+    QTabWidget* nbRemote = nullptr;
+    QWidget* pageLog = nullptr;
+    QWidget* pageTree = nullptr;
+    QPlainTextEdit* memoLog = nullptr;
+    QPushButton* btnClearLog = nullptr;
+    QPushButton* btnSaveLog = nullptr;
+    QTreeView* tvRemote = nullptr;
+    FileListView* lvRemote = nullptr;
+    QLabel* lblFiles = nullptr;
+    QLabel* lblBytes = nullptr;
+    QLabel* lblTotalSize = nullptr;
+    QPushButton* btnTotalSize = nullptr;
+    QPushButton* btnAbort = nullptr;
+
+    // Sort state of both lists; a negative column never reaches the store.
+    int localSortColumn = 1;
+    bool localSortDescending = false;
+    int remoteSortColumn = 1;
+    bool remoteSortDescending = false;
+
+    // Local copies of remote documents, deleted when the window goes away.
+    std::vector<std::string> temporaryFiles;
+    std::string temporaryFolder;
+
+    // ---- Timers: src/ui/TFormFTP.cpp creates them; each names where its work is done ----
+    QTimer* mStartupTimer = nullptr;     // start-up connection, src/app/Startup.cpp
+    QTimer* oTimerAliveCheck = nullptr;  // alive check, src/ftp/Connect.cpp
+    QTimer* oLeftSizeTimer = nullptr;    // local footer and commands
+    QTimer* oRightSizeTimer = nullptr;   // remote footer and commands
+    QTimer* oRefreshTimer = nullptr;     // local refresh, src/local/
+    QTimer* AbortTimer = nullptr;        // abort follow-up of a transfer
+
+    // ---- Commands and their states: src/ui/MainCommands.cpp, src/ui/CommandHandlers.cpp ----
+    void UpdateRemoteCommands();
+    void UpdateLocalCommands();
+    // The command table for the connection state; ShowConnectionState applies it.
+    void SetConnectionCommands(bool connected);
+    bool IsConnected() const { return connected_; }
+    // Remote list background for the connection state and "Compression".
+    void UpdateRemoteListColour();
+
+    void OnConnectCommand();
+    void OnToSite(int position);
+    void OnSettingsCommand();
+    void OnRemoteStartup();
+    void OnLicense();
+    void OnAbout();
+    void OpenMakerPage(const std::string& path);
+    void ShowServerLog();
+    void ShowServerFolders();
+    void TogglePane();
+    void HidePane();
+    void RebuildToSiteMenu();
+
+    QAction* actionConnect = nullptr;
+    QAction* actionQuickConnect = nullptr;
+    QAction* actionDisconnect = nullptr;
+    QAction* actionSettings = nullptr;
+    QAction* actionFileExit = nullptr;
+    QAction* actionEditLocal = nullptr;
+    QAction* actionEditRemote = nullptr;
+    QAction* actionShellMenu = nullptr;
+    QAction* actionRefreshLocal = nullptr;
+    QAction* actionNavigateUpLocal = nullptr;
+    QAction* actionDeleteLocal = nullptr;
+    QAction* actionRenameLocal = nullptr;
+    QAction* actionNewFolderLocal = nullptr;
+    QAction* actionOpen = nullptr;
+    QAction* actionProperties = nullptr;
+    QAction* actionViewListLocal = nullptr;
+    QAction* actionViewReportLocal = nullptr;
+    QAction* actionSyncBrowse = nullptr;
+    QAction* actionRefreshRemote = nullptr;
+    QAction* actionNavigateUpRemote = nullptr;
+    QAction* actionRenameRemote = nullptr;
+    QAction* actionDeleteRemote = nullptr;
+    QAction* actionNewFolderRemote = nullptr;
+    QAction* actionOpenRemote = nullptr;
+    QAction* actionViewListRemote = nullptr;
+    QAction* actionViewReportRemote = nullptr;
+    QAction* actionRemoteStartup = nullptr;
+    QAction* actionDownload = nullptr;
+    QAction* actionUpload = nullptr;
+    QAction* actionCompress = nullptr;
+    QAction* actionSiteChmod = nullptr;
+    QAction* actionSitePassword = nullptr;
+    QAction* actionViewLog = nullptr;
+    QAction* actionViewFolders = nullptr;
+    QAction* actionTogglePane = nullptr;
+    QAction* actionHidePane = nullptr;
+    QAction* actionViewSite = nullptr;
+    QAction* actionRemoteSize = nullptr;
+    QAction* actionFilter = nullptr;
+    QAction* actionFilterForm = nullptr;
+    QAction* actionHelpContents = nullptr;
+    QAction* actionHome = nullptr;
+    QAction* actionFAQ = nullptr;
+    QAction* actionLicense = nullptr;
+    QAction* actionGetVersion = nullptr;
+    QAction* actionAbout = nullptr;
+    QAction* actionConnectMenu = nullptr;  // the "Connect" item of the File menu
+
+    // ---- Busy mark: src/ui/BusyMark.cpp ----
+    void BeginBusy(bool abortable = false);
+    void EndBusy();
+    // The busy mark, or the remote list being rebuilt, or a transfer running.
+    bool IsBusy() const;
+    bool NetworkWaitMode() const { return networkWaitMode_; }
+    void SetNetworkWaitMode(bool on);
+
+    bool remoteListChanging = false;  // set while the remote list empties or rebuilds
+    bool transferActive = false;      // set while a transfer operation runs
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // ---- Window frame internals ----
+    void BuildLayout();
+    void CreateActions();
+    void BuildMenusAndToolBars();
+    void CreateTimers();
+    void SetInitialCommandStates();
+    void SetViewStyle(FileListView* list, QAction* listAction, QAction* detailsAction, bool details);
+    void RestoreLayout();
+    void SaveLayout();
+    void RestoreSplitters();
+    void SaveSplitters();
+    void DeleteTemporaryFiles();
+
+    bool shownOnce_ = false;
+    bool connected_ = false;
+    int busyCounter_ = 0;
+    bool busy_ = false;
+    bool cursorRemembered_ = false;
+    bool networkWaitMode_ = false;
+    QTimer* pleaseWaitBlink_ = nullptr;
+    QLabel* statusPanels_[2] = {nullptr, nullptr};
+};

@@ -1,0 +1,51 @@
+#include "ui/UiFacade.h"
+
+#include "ui/QtUiFacade.h"
+
+namespace {
+
+UiFacade* g_installed = nullptr;
+
+}  // namespace
+
+UiFacade& Ui() {
+    if (g_installed) return *g_installed;
+    static QtUiFacade real;
+    return real;
+}
+
+ScopedUiFacade::ScopedUiFacade(UiFacade& facade) : previous_(g_installed) { g_installed = &facade; }
+
+ScopedUiFacade::~ScopedUiFacade() { g_installed = previous_; }
+
+MessageAnswer ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                          MessageButtons buttons) {
+    return Ui().ShowMessage(MessageRequest{caption, text, icon, buttons});
+}
+
+void ErrorBox(const std::string& text, const std::string& caption) {
+    ShowMessage(caption, text, MessageIcon::Error);
+}
+
+void WarningBox(const std::string& text, const std::string& caption) {
+    ShowMessage(caption, text, MessageIcon::Warning);
+}
+
+void InformationBox(const std::string& text, const std::string& caption) {
+    ShowMessage(caption, text, MessageIcon::Information);
+}
+
+std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                    const std::string& initialValue) {
+    return Ui().InputText(InputRequest{caption, prompt, initialValue, false});
+}
+
+std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& startFolder) {
+    FileDialogRequest request;
+    request.mode = FileDialogMode::Folder;
+    request.caption = caption;
+    request.folder = startFolder;
+    auto chosen = Ui().ChooseFiles(request);
+    if (chosen.empty()) return std::nullopt;
+    return chosen.front();
+}

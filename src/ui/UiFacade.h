@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QDialog;
+class QWidget;
+class TPromptForm;
+
+// Every conversation with the user, and every request to the desktop (open a
+// page, start a program, make a sound), goes through the installed UiFacade.
+// The program runs with QtUiFacade; tests install a scripted one that answers
+// from a queue and records what would have been shown.
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+
+enum class MessageButtons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    YesNoCancelYesToAll,  // the four-button overwrite-style box
+    RetryCancel,
+    AbortRetryIgnore,
+};
+
+enum class MessageAnswer { Ok, Cancel, Yes, No, YesToAll, Retry, Abort, Ignore };
+
+struct MessageRequest {
+    std::string caption;
+    std::string text;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+struct InputRequest {
+    std::string caption;
+    std::string prompt;
+    std::string initialValue;
+    bool password = false;  // echo hidden
+};
+
+enum class FileDialogMode { OpenFile, OpenFiles, SaveFile, Folder };
+
+struct FileDialogRequest {
+    FileDialogMode mode = FileDialogMode::OpenFile;
+    std::string caption;
+    std::string folder;    // where the dialog starts
+    std::string fileName;  // proposed name for SaveFile
+    std::string filter;    // Qt filter text, e.g. "Text files (*.txt);;All files (*)"
+};
+
+struct ProcessRequest {
+    std::string program;
+    std::vector<std::string> arguments;  // passed as they are: never through a shell
+    std::string workingFolder;
+};
+
+// Process id of a started program, or nothing when it could not be started.
+using ProcessStart = std::optional<std::int64_t>;
+
+class UiFacade {
+public:
+    virtual ~UiFacade() = default;
+
+    virtual MessageAnswer ShowMessage(const MessageRequest& request) = 0;
+    // Runs a TPromptForm modally; its buttons set the answer on the form.
+    virtual void ExecPrompt(TPromptForm& prompt) = 0;
+    // Runs any other modal dialog; returns its result code (QDialog::Accepted ...).
+    virtual int ExecDialog(QDialog& dialog) = 0;
+    // The entered text, or nothing when cancelled.
+    virtual std::optional<std::string> InputText(const InputRequest& request) = 0;
+    // The chosen paths (one for every mode but OpenFiles), empty when cancelled.
+    virtual std::vector<std::string> ChooseFiles(const FileDialogRequest& request) = 0;
+
+    virtual bool OpenUrl(const std::string& url) = 0;
+    virtual bool OpenDocument(const std::string& path) = 0;
+    virtual ProcessStart StartProcess(const ProcessRequest& request) = 0;
+    virtual void Beep() = 0;
+    virtual void PlaySound(const std::string& soundFile) = 0;
+    // The Ctrl key held at this moment (changes what some commands do).
+    virtual bool CtrlHeld() = 0;
+};
+
+// The facade in use; QtUiFacade unless a test installed another.
+UiFacade& Ui();
+
+// Installs a facade for the lifetime of this object and restores the previous one.
+class ScopedUiFacade {
+public:
+    explicit ScopedUiFacade(UiFacade& facade);
+    ~ScopedUiFacade();
+    ScopedUiFacade(const ScopedUiFacade&) = delete;
+    ScopedUiFacade& operator=(const ScopedUiFacade&) = delete;
+
+private:
+    UiFacade* previous_;
+};
+
+// Short forms for the common boxes.
+MessageAnswer ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                          MessageButtons buttons = MessageButtons::Ok);
+void ErrorBox(const std::string& text, const std::string& caption = "Error");
+void WarningBox(const std::string& text, const std::string& caption = "Warning");
+void InformationBox(const std::string& text, const std::string& caption);
+std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                    const std::string& initialValue = {});
+std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& startFolder);

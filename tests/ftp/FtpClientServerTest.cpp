@@ -1,0 +1,170 @@
+// The client against real servers, in passive and active mode.
+#include "ftp/FtpClient.h"
+#include "ftp/FtpErrors.h"
+#include "ftp/FtpTestHelpers.h"
+#include "support/PyftpdlibServer.h"
+#include "support/TestEnvironment.h"
+#include "support/VsftpdServer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+using ftptest::PatternBytes;
+using ftptest::ReadFile;
+using ftptest::WriteFile;
+
+namespace {
+
+enum class ServerKind { Pyftpdlib, Vsftpd };
+
+struct ServerParam {
+    ServerKind kind;
+    bool passive;
+};
+
+std::string ParamName(const testing::TestParamInfo<ServerParam>& info) {
+    return std::string(info.param.kind == ServerKind::Pyftpdlib ? "Pyftpdlib" : "Vsftpd") +
+           (info.param.passive ? "Passive" : "Active");
+}
+
+// One running server, seen through what the tests need: login, and the local folder behind
+// the remote folder the tests work in.
+class RealServer {
+public:
+    RealServer(ServerKind kind, int rate) {
+        if (kind == ServerKind::Pyftpdlib) {
+            PyftpdlibServer::Options options;
+            options.rate = rate;
+            pyftpdlib_ = std::make_unique<PyftpdlibServer>(options);
+            port = pyftpdlib_->Port();
+            user = options.user;
+            password = options.password;
+            folder = pyftpdlib_->Root();
+            remoteFolder = "/";
+        } else {
+            VsftpdServer::Options options;
+            options.rate = rate;
+            vsftpd_ = std::make_unique<VsftpdServer>(options);
+            port = vsftpd_->Port();
+            user = "anonymous";
+            password = "tester@example.org";
+            folder = vsftpd_->UploadFolder();
+            remoteFolder = "/pub";
+        }
+    }
+
+    int port = 0;
+    std::string user;
+    std::string password;
+    std::string folder;
+    std::string remoteFolder;
+
+private:
+    std::unique_ptr<PyftpdlibServer> pyftpdlib_;
+    std::unique_ptr<VsftpdServer> vsftpd_;
+};
+
+class FtpClientServerTest : public testing::TestWithParam<ServerParam> {
+protected:
+    void StartServer(int rate = 0) {
+        server = std::make_unique<RealServer>(GetParam().kind, rate);
+        client.Host = "127.0.0.1";
+        client.Port = server->port;
+        client.Username = server->user;
+        client.Password = server->password;
+        client.Passive = GetParam().passive;
+        client.ReadTimeout = 10000;
+        client.OnStatus = [this](const void*, FtpStatus status, const std::string&) { statuses.push_back(status); };
+    }
+
+    void ConnectAndLogin(int rate = 0) {
+        StartServer(rate);
+        client.Connect(5000);
+        client.Login();
+        client.ChangeDir(server->remoteFolder);
+    }
+
+    std::string Local(const std::string& name) { return local + "/" + name; }
+    std::string Remote(const std::string& name) { return server->folder + "/" + name; }
+
+    std::unique_ptr<RealServer> server;
+    FtpClient client;
+    std::vector<FtpStatus> statuses;
+    std::string local = testenv::MakeTempDir("local");
+};
+
+TEST_P(FtpClientServerTest, LoginIsRefusedWithWrongPasswordAndAcceptedWithRightOne) {
+    StartServer();
+    client.Password = "wrong";
+    if (GetParam().kind == ServerKind::Vsftpd)
+        client.Username = "tester";  // only anonymous logins are open there
+    client.Connect(5000);
+    EXPECT_EQ(client.Greeting().NumericCode, 220);
+    try {
+        client.Login();
+        FAIL() << "login with a wrong password succeeded";
+    } catch (const FtpReplyError& error) {
+        EXPECT_EQ(error.NumericCode, 530);
+    }
+    EXPECT_TRUE(client.Connected());
+    client.Disconnect();
+
+    client.Username = server->user;
+    client.Password = server->password;
+    client.Connect(5000);
+    client.Login();
+    EXPECT_EQ(client.LoginReply().NumericCode, 230);
+    EXPECT_EQ(client.LastReply().NumericCode, 200);  // the TYPE that follows the login
+}
+
+TEST_P(FtpClientServerTest, TransfersAreByteExactBothWays) {
+    ConnectAndLogin();
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4000}, std::size_t{3 * 1024 * 1024 + 7}}) {
+        SCOPED_TRACE(size);
+        const std::string content = PatternBytes(size, static_cast<unsigned>(size));
+        const std::string name = "file " + std::to_string(size) + ".bin";
+        WriteFile(Local("up"), content);
+        client.RecvBufferSize = 58080;
+        client.SendBufferSize = 5808;
+        client.Put(Local("up"), name, false);
+        EXPECT_EQ(ReadFile(Remote(name)), content);
+        client.Get(name, Local("down"), true, false);
+        EXPECT_EQ(ReadFile(Local("down")), content);
+    }
+}
+
+TEST_P(FtpClientServerTest, ListAndNamesOnlyListing) {
+    ConnectAndLogin();
+    WriteFile(Remote("with blank.txt"), "12345");
+    std::filesystem::create_directory(Remote("folder"));
+    std::vector<std::string> names;
+    client.List(&names, "", false);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder", "with blank.txt"}));
+
+    client.List(nullptr, "", true);
+    ListingEntries& entries = client.DirectoryListing();
+    std::map<std::string, ListingEntry> byName;
+    for (const ListingEntry& entry : entries)
+        byName[entry.Name] = entry;
+    ASSERT_EQ(byName.count("with blank.txt"), 1u) << testing::PrintToString(client.ListResult());
+    EXPECT_EQ(byName["with blank.txt"].Size, 5);
+    EXPECT_EQ(byName["with blank.txt"].EntryType, ListingEntryType::File);
+    ASSERT_EQ(byName.count("folder"), 1u);
+    EXPECT_EQ(byName["folder"].EntryType, ListingEntryType::Directory);
+    EXPECT_EQ(&client.DirectoryListing(), &entries);  // parsed once, kept
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Servers, FtpClientServerTest,
+                         testing::Values(ServerParam{ServerKind::Pyftpdlib, true},
+                                         ServerParam{ServerKind::Pyftpdlib, false},
+                                         ServerParam{ServerKind::Vsftpd, true},
+                                         ServerParam{ServerKind::Vsftpd, false}),
+                         ParamName);

@@ -1,0 +1,50 @@
+"""Test FTP server: one user on a given root, on 127.0.0.1, port chosen by the system.
+
+Prints "READY <port>" once it accepts connections.
+"""
+import argparse
+import logging
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--perm", default="elradfmwMT")
+    parser.add_argument("--passive-ports", default="")
+    parser.add_argument("--rate", type=int, default=0, help="bytes per second on data connections")
+    args = parser.parse_args()
+
+    logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm=args.perm)
+
+    class Handler(FTPHandler):
+        pass
+
+    Handler.authorizer = authorizer
+    Handler.banner = "pyftpdlib test server ready."
+    # Refused logins are answered at once; the default delay only slows the tests.
+    Handler.auth_failed_timeout = 0.01
+    if args.passive_ports:
+        low, high = (int(p) for p in args.passive_ports.split("-"))
+        Handler.passive_ports = range(low, high + 1)
+    if args.rate > 0:
+        class Throttled(ThrottledDTPHandler):
+            read_limit = args.rate
+            write_limit = args.rate
+        Handler.dtp_handler = Throttled
+
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    print("READY %d" % server.socket.getsockname()[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
