@@ -115,6 +115,13 @@ TEST_F(ConfigStoreTest, FailedWriteLeavesTheFileAndSaysWhy) {
     EXPECT_NE(nowhere.LastError().find("x.ini"), std::string::npos);
     EXPECT_EQ(nowhere.ReadString("a", "b", "dflt"), "dflt");
 
+    // A folder where the file should be: reads give defaults, writes fail, even for root.
+    ::mkdir((folder + "/folder.ini").c_str(), 0700);
+    ::mkdir((folder + "/folder.ini/x").c_str(), 0700);
+    ConfigStore folderStore(folder + "/folder.ini");
+    EXPECT_EQ(folderStore.ReadInteger("a", "b", 3), 3);
+    EXPECT_FALSE(folderStore.WriteInteger("a", "b", 4));
+
     ASSERT_TRUE(store.WriteString("General", "Text", "old"));
     ::chmod(folder.c_str(), 0500);
     const bool written = store.WriteString("General", "Text", "new");

@@ -1,0 +1,127 @@
+#include "config/ConnectionDetails.h"
+
+#include "app/ConfigStores.h"
+#include "config/ProgramSettings.h"
+#include "config/Scramble.h"
+#include "config/TimeZone.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    const size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos)
+        return "";
+    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+std::string BackslashPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+std::string ColumnKey(int index) { return "ColF" + std::to_string(index); }
+
+}  // namespace
+
+std::vector<std::string> ListConnections() { return ConnectionStore().ReadSections(); }
+
+void LoadConnection(const std::string& name, ConnectionDetails& record) {
+    const ConfigStore& store = ConnectionStore();
+    const auto text = [&](const char* key) { return store.ReadString(name, key, ""); };
+    const auto integer = [&](const char* key, int byDefault) { return store.ReadInteger(name, key, byDefault); };
+    const auto flag = [&](const char* key, bool byDefault) { return store.ReadBool(name, key, byDefault); };
+
+    record.Name = name;
+    record.Server = text("Server");
+    record.Anonymous = flag("Anonymous", false);
+    if (record.Anonymous) {
+        record.User = "anonymous";
+        record.Password = SettingsStore().ReadString("General", "Anon", ProgramSettings().anon);
+    } else {
+        record.User = UnscrambleText(text("User"));
+        record.Password = UnscrambleText(text("Password"));
+    }
+    record.RemoteFolder = BackslashPath(text("RemoteFolder"));
+    // Local paths stay native.
+    record.LocalFolder = text("LocalFolder");
+    record.Comment = text("Comment");
+    record.ListOptions = text("ListOptions");
+    record.Port = integer("Port", 21);
+    record.ConnectTimeout = integer("ConnectTimeout", 20);
+    record.ReadTimeout = integer("ReadTimeout", 60);
+    record.QuotaType = integer("QuotaType", 0);
+    record.DST = flag("DST", true);
+    record.Append = flag("Append", true);
+    record.Check = flag("Check", false);
+    record.PasswordChange = flag("PasswordChange", false);
+    record.Passive = flag("Passive", false);
+    record.Proxy = flag("Proxy", false);
+    record.ReadOnly = flag("ReadOnly", false);
+    record.HiSpeed = flag("HiSpeed", false);
+    record.ListAttributes = flag("ListAttributes", false);
+    record.ListOwner = flag("ListOwner", false);
+    const std::string tz = text("TZ");
+    record.TZ = tz.empty() ? LocalStandardOffsetHours() : ParseTimeZoneText(tz);
+    record.LoginCount = 0;
+    record.CurrentFolder.clear();
+    for (int i = 0; i < ConnectionDetails::kColumnCount; ++i)
+        record.ColumnWidths[static_cast<size_t>(i)] = integer(ColumnKey(i).c_str(), 100);
+}
+
+void SaveConnection(const ConnectionDetails& record) {
+    ConfigStore& store = ConnectionStore();
+    const std::string& name = record.Name;
+    // A failed write leaves the file as it was; the rest would fail the same way.
+    bool ok = true;
+    const auto text = [&](const char* key, const std::string& value) { ok = ok && store.WriteString(name, key, value); };
+    const auto integer = [&](const char* key, int value) { ok = ok && store.WriteInteger(name, key, value); };
+    const auto flag = [&](const char* key, bool value) { ok = ok && store.WriteBool(name, key, value); };
+
+    text("Server", record.Server);
+    text("User", ScrambleText(record.User));
+    text("Password", ScrambleText(record.Password));
+    text("RemoteFolder", record.RemoteFolder);
+    text("LocalFolder", record.LocalFolder);
+    text("Comment", record.Comment);
+    text("ListOptions", record.ListOptions);
+    integer("Port", record.Port);
+    integer("ConnectTimeout", record.ConnectTimeout);
+    integer("ReadTimeout", record.ReadTimeout);
+    integer("QuotaType", record.QuotaType);
+    flag("ReadOnly", record.ReadOnly);
+    flag("Anonymous", record.Anonymous);
+    flag("Passive", record.Passive);
+    flag("Proxy", record.Proxy);
+    flag("DST", record.DST);
+    flag("Append", record.Append);
+    flag("Check", record.Check);
+    flag("HiSpeed", record.HiSpeed);
+    flag("PasswordChange", record.PasswordChange);
+    flag("ListAttributes", record.ListAttributes);
+    flag("ListOwner", record.ListOwner);
+    text("TZ", FormatTimeZoneText(record.TZ));
+}
+
+void DeleteConnection(const std::string& name) { ConnectionStore().EraseSection(name); }
+
+std::string ConnectionComment(const std::string& name) { return ConnectionStore().ReadString(name, "Comment", ""); }
+
+void SetStartupFolder(const std::string& name, const std::string& folder) {
+    ConnectionStore().WriteString(name, "RemoteFolder", Trim(folder));
+}
+
+bool StoreNewPassword(const std::string& name, const std::string& password) {
+    ConfigStore& store = ConnectionStore();
+    if (store.ReadString(name, "Server", "").empty())
+        return false;
+    return store.WriteString(name, "Password", ScrambleText(Trim(password)));
+}
+
+void SaveColumnWidthKeys(const ConnectionDetails& record) {
+    for (int i = 0; i < ConnectionDetails::kColumnCount; ++i) {
+        if (!ConnectionStore().WriteInteger(record.Name, ColumnKey(i), record.ColumnWidths[static_cast<size_t>(i)]))
+            return;
+    }
+}
