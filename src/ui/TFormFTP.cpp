@@ -1,5 +1,8 @@
 #include "ui/TFormFTP.h"
 
+#include "model/FolderHistory.h"
+#include "model/FtpTreeView.h"
+#include "model/IconCache.h"
 #include "ui/FileListView.h"
 
 #include <QLabel>
@@ -30,6 +33,8 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true);
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);
+    SetUpRemoteBrowsing();
+    SetUpLocalPane();
 }
 
 TFormFTP::~TFormFTP() = default;
