@@ -11,14 +11,6 @@
 #include <QToolBar>
 #include <QTreeView>
 
-namespace {
-
-void EnableAll(std::initializer_list<QAction*> actions, bool enabled) {
-    for (QAction* action : actions) action->setEnabled(enabled);
-}
-
-}  // namespace
-
 void TFormFTP::CreateActions() {
     const auto make = [this](QAction*& action, const char* name, const char* caption, const char* category,
                              std::optional<QStyle::StandardPixmap> icon = std::nullopt) {
@@ -80,6 +72,12 @@ void TFormFTP::CreateActions() {
     actionRemoteSize->setToolTip("Calculate the size of the selected items");
 
     connect(actionFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(actionRemoteStartup, &QAction::triggered, this, &TFormFTP::OnRemoteStartup);
+    connect(actionCompress, &QAction::toggled, this, &TFormFTP::UpdateRemoteListColour);
+    connect(actionHome, &QAction::triggered, this, [this] { OpenMakerPage("/products/Parvane/Parvane.htm"); });
+    connect(actionFAQ, &QAction::triggered, this, [this] { OpenMakerPage("/products/Parvane/FAQ.htm"); });
+    connect(actionLicense, &QAction::triggered, this, &TFormFTP::OnLicense);
+    connect(actionHelpContents, &QAction::triggered, this, &TFormFTP::OnHelpContents);
     connect(actionViewLog, &QAction::triggered, this, &TFormFTP::ShowServerLog);
     connect(actionViewFolders, &QAction::triggered, this, &TFormFTP::ShowServerFolders);
     connect(actionTogglePane, &QAction::triggered, this, &TFormFTP::TogglePane);
@@ -164,26 +162,5 @@ void TFormFTP::BuildMenusAndToolBars() {
                      actionNewFolderRemote, actionRefreshRemote, actionNavigateUpRemote, actionSiteChmod,
                      actionRemoteSize, actionRemoteStartup, actionViewListRemote, actionViewReportRemote});
     connect(btnTotalSize, &QPushButton::clicked, actionRemoteSize, &QAction::trigger);
-}
-
-void TFormFTP::SetInitialCommandStates() {
-    EnableAll({actionConnect, actionQuickConnect, actionSettings, actionFileExit, actionHelpContents, actionAbout,
-               actionHome, actionRefreshLocal, actionNavigateUpLocal, actionLicense, actionViewLog,
-               actionViewFolders, actionFilter, actionFilterForm, actionGetVersion, actionConnectMenu},
-              true);
-    EnableAll({actionNewFolderLocal, actionDisconnect, actionRenameRemote, actionOpenRemote, actionEditLocal,
-               actionEditRemote, actionRenameLocal, actionDeleteRemote, actionSiteChmod, actionDeleteLocal,
-               actionProperties, actionNewFolderRemote, actionRemoteSize, actionDownload, actionUpload,
-               actionRefreshRemote, actionNavigateUpRemote, actionSitePassword, actionViewSite,
-               actionRemoteStartup, actionSyncBrowse},
-              false);
-    actionCompress->setChecked(false);
-    actionSyncBrowse->setChecked(false);
-}
-
-void TFormFTP::SetViewStyle(FileListView* list, QAction* listAction, QAction* detailsAction, bool details) {
-    list->SetStyle(details ? FileListView::Style::Details : FileListView::Style::List);
-    listAction->setEnabled(details);
-    detailsAction->setEnabled(!details);
 }
 

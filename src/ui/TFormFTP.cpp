@@ -3,15 +3,25 @@
 #include "model/FolderHistory.h"
 #include "model/FtpTreeView.h"
 #include "model/IconCache.h"
+#include "model/ItemListModel.h"
 #include "ui/FileListView.h"
+#include "ui/PromptForm.h"
+#include "ui/ScreenshotHook.h"
 
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
+
+const char* const kPleaseWaitStyle = "color: #c00000;";
+const char* const kPleaseWaitDimStyle = "color: transparent;";
 
 QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs, bool singleShot) {
     auto* timer = new QTimer(owner);
@@ -26,10 +36,14 @@ QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs, bool singleS
 TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     setObjectName("FormFTP");
     setWindowTitle("Parvane");
+    // Copies of remote documents go to a private folder that only this user can read.
+    temporaryDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/parvane-XXXXXX");
+    temporaryFolder = temporaryDir_->isValid() ? temporaryDir_->path().toStdString() : QDir::tempPath().toStdString();
     BuildLayout();
     CreateActions();
     BuildMenusAndToolBars();
     CreateTimers();
+    RestoreSplitters();
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true);
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);
@@ -37,7 +51,14 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     SetUpLocalPane();
 }
 
-TFormFTP::~TFormFTP() = default;
+TFormFTP::~TFormFTP() {
+    lvLocal->setAcceptDrops(false);
+    SaveSplitters();
+    DeleteTemporaryFiles();
+    // The entries go before the views do; the views must not draw them meanwhile.
+    remoteListModel->SetRowCount(0);
+    localListModel->SetRowCount(0);
+}
 
 void TFormFTP::CreateTimers() {
     mStartupTimer = MakeTimer(this, "mStartupTimer", 2000, true);
@@ -47,10 +68,14 @@ void TFormFTP::CreateTimers() {
     oRefreshTimer = MakeTimer(this, "oRefreshTimer", 50, true);
     AbortTimer = MakeTimer(this, "AbortTimer", 5000, true);
     pleaseWaitBlink_ = MakeTimer(this, "pleaseWaitBlink", 500, false);
-    connect(pleaseWaitBlink_, &QTimer::timeout, this,
-            [this] { lblPleaseWait->setVisible(busy_ && !lblPleaseWait->isVisible()); });
+    connect(pleaseWaitBlink_, &QTimer::timeout, this, [this] {
+        const bool dim = lblPleaseWait->styleSheet() == kPleaseWaitStyle;
+        lblPleaseWait->setStyleSheet(dim ? kPleaseWaitDimStyle : kPleaseWaitStyle);
+    });
     connect(lvLocal, &FileListView::selectionChanged, oLeftSizeTimer, qOverload<>(&QTimer::start));
     connect(lvRemote, &FileListView::selectionChanged, oRightSizeTimer, qOverload<>(&QTimer::start));
+    connect(oLeftSizeTimer, &QTimer::timeout, this, &TFormFTP::UpdateLocalCommands);
+    connect(oRightSizeTimer, &QTimer::timeout, this, &TFormFTP::UpdateRemoteCommands);
     oRefreshTimer->start();
 }
 
@@ -66,13 +91,39 @@ void TFormFTP::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
+    RestoreLayout();
+    statusPanels_[0]->setFixedWidth(width() * 8 / 10);
+    busyCounter_ = 0;
     SetInitialCommandStates();
+    ApplySettings();
+    SetConnectionCommands(false);
+    const bool localDetails = lvLocal->CurrentStyle() == FileListView::Style::Details;
+    SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, localDetails);
+    const bool remoteDetails = lvRemote->CurrentStyle() == FileListView::Style::Details;
+    SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, remoteDetails);
     mStartupTimer->start();
+    ArmScreenshotHook(*this);
 }
 
-void TFormFTP::closeEvent(QCloseEvent* event) { QMainWindow::closeEvent(event); }
+void TFormFTP::closeEvent(QCloseEvent* event) {
+    if (IsConnected() &&
+        !AskQuestion("Confirm Program Exit",
+                     "You are currently still connected to a remote site.\n\n"
+                     "Are you sure that you want to disconnect and exit the program?",
+                     "Disconnect and &Exit", "Leave &Connected")) {
+        event->ignore();
+        return;
+    }
+    SaveLayout();
+    event->accept();
+}
 
 void TFormFTP::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     statusPanels_[0]->setFixedWidth(event->size().width() * 8 / 10);
+}
+
+void TFormFTP::DeleteTemporaryFiles() {
+    for (const std::string& path : temporaryFiles) QFile::remove(QString::fromStdString(path));
+    temporaryFiles.clear();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "config/ConnectionDetails.h"
 #include "model/DataItem.h"
 
 #include <QMainWindow>
-#include <QPoint>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ class QPushButton;
 class QSplitter;
 class QStandardItem;
 class QTabWidget;
+class QTemporaryDir;
 class QTimer;
 class QToolBar;
 class QTreeView;
@@ -40,6 +43,9 @@ class TFormFTP : public QMainWindow {
 public:
     explicit TFormFTP(QWidget* parent = nullptr);
     ~TFormFTP() override;
+
+    // ---- The current connection definition: src/config/ConnectionDetails.cpp ----
+    ConnectionDetails connectionDetails;
 
     // ---- Window frame, layout, position and close: src/ui/TFormFTP.cpp, src/ui/MainWindowLayout.cpp ----
     void ApplySettings();
@@ -112,6 +118,7 @@ public:
     void OnRemoteStartup();
     void OnLicense();
     void OnAbout();
+    void OnHelpContents();
     void OpenMakerPage(const std::string& path);
     void ShowServerLog();
     void ShowServerFolders();
@@ -166,6 +173,19 @@ public:
     QAction* actionGetVersion = nullptr;
     QAction* actionAbout = nullptr;
     QAction* actionConnectMenu = nullptr;  // the "Connect" item of the File menu
+
+    // The dialogs the connect and settings commands open; the windows that
+    // provide them install these. Each returns what the user chose.
+    struct ConnectionListChoice {
+        enum class Kind { None, Connect, Edit } kind = Kind::None;
+        std::string name;
+    };
+    std::function<std::optional<std::string>()> runConnectionWizard;  // the new definition's name
+    std::function<ConnectionListChoice(QPoint where, int fontSize)> chooseConnection;
+    std::function<void()> runQuickConnect;
+    // Shows the settings dialog with the given definition selected (empty: the first);
+    // returns the definition its "&Connect" button chose, if any.
+    std::function<std::optional<std::string>(const std::string& selectDefinition)> runSettingsDialog;
 
     // ---- Busy mark: src/ui/BusyMark.cpp ----
     void BeginBusy(bool abortable = false);
@@ -278,6 +298,12 @@ protected:
 
 private:
     // ---- Window frame internals ----
+    void ShowBusyState(bool abortable);
+    void OpenDefinition(const std::string& name, bool onlyWithServer);
+    void RunSettingsStep(const std::string& selectDefinition);
+    bool KeepSortSetting() const;
+    bool ReadOnlyConnection() const;
+    bool IsTextFileName(const std::string& name) const;
     void BuildLayout();
     void CreateActions();
     void BuildMenusAndToolBars();
@@ -290,6 +316,7 @@ private:
     void SaveSplitters();
     void DeleteTemporaryFiles();
 
+    std::unique_ptr<QTemporaryDir> temporaryDir_;
     bool shownOnce_ = false;
     bool connected_ = false;
     int busyCounter_ = 0;

@@ -1,29 +1,403 @@
+#include "app/ConfigStores.h"
+#include "config/Config.h"
+#include "support/TestEnvironment.h"
+#include "support/UiScript.h"
+#include "config/ConnectionDetails.h"
+#include "ui/FileListView.h"
+#include "ui/LicenseForm.h"
+#include "ui/PromptForm.h"
 #include "ui/TFormFTP.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
+
+#include <fstream>
+#include <memory>
 
 namespace {
 
-TEST(MainWindowTest, StartsWithTheInitialCommandStates) {
-    TFormFTP form;
-    form.show();
-    for (QAction* enabled : {form.actionConnect, form.actionQuickConnect, form.actionSettings, form.actionFileExit,
-                             form.actionHelpContents, form.actionAbout, form.actionHome, form.actionRefreshLocal,
-                             form.actionNavigateUpLocal, form.actionLicense, form.actionViewLog,
-                             form.actionViewFolders, form.actionFilter, form.actionFilterForm,
-                             form.actionGetVersion, form.actionConnectMenu}) {
+const char* const kMainForm = "MainForm";
+
+// Fills a list with the given names and selects the given rows.
+void ShowRows(FileListView* list, const QStringList& names, std::initializer_list<int> selected) {
+    auto* model = new QStandardItemModel(0, 1, list);
+    for (const QString& name : names) model->appendRow(new QStandardItem(name));
+    list->setModel(model);
+    for (const int row : selected) {
+        list->selectionModel()->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SettingsStore().EraseSection(kMainForm);
+        form = std::make_unique<TFormFTP>();
+    }
+
+    void Show() { form->show(); }
+
+    // What ShowConnectionState does to the commands.
+    void SetConnected(bool connected, bool readOnly = false) {
+        form->connectionDetails.ReadOnly = readOnly;
+        form->SetConnectionCommands(connected);
+    }
+
+    std::unique_ptr<TFormFTP> form;
+};
+
+TEST_F(MainWindowTest, StartsWithTheInitialCommandStates) {
+    Show();
+    for (QAction* enabled : {form->actionConnect, form->actionQuickConnect, form->actionSettings,
+                             form->actionFileExit, form->actionHelpContents, form->actionAbout, form->actionHome,
+                             form->actionRefreshLocal, form->actionNavigateUpLocal, form->actionLicense,
+                             form->actionViewLog, form->actionViewFolders, form->actionFilter,
+                             form->actionFilterForm, form->actionGetVersion, form->actionConnectMenu}) {
         EXPECT_TRUE(enabled->isEnabled()) << enabled->objectName().toStdString();
     }
-    for (QAction* disabled : {form.actionDisconnect, form.actionDownload, form.actionUpload,
-                              form.actionRefreshRemote, form.actionRemoteStartup, form.actionSyncBrowse}) {
+    for (QAction* disabled : {form->actionDisconnect, form->actionDownload, form->actionUpload,
+                              form->actionRefreshRemote, form->actionNavigateUpRemote, form->actionRenameRemote,
+                              form->actionDeleteRemote, form->actionSiteChmod, form->actionRemoteStartup,
+                              form->actionSyncBrowse, form->actionSitePassword, form->actionViewSite,
+                              form->actionRemoteSize, form->actionEditRemote, form->actionOpenRemote}) {
         EXPECT_FALSE(disabled->isEnabled()) << disabled->objectName().toStdString();
     }
-    EXPECT_FALSE(form.actionCompress->isChecked());
-    EXPECT_TRUE(form.mStartupTimer->isActive());
-    EXPECT_EQ(form.StatusText(1), "Disconnected");
+    EXPECT_FALSE(form->actionCompress->isChecked());
+    EXPECT_FALSE(form->actionSyncBrowse->isChecked());
+    EXPECT_FALSE(form->actionViewReportRemote->isEnabled()) << "the current style's command is off";
+    EXPECT_TRUE(form->actionViewListRemote->isEnabled());
+    EXPECT_TRUE(form->mStartupTimer->isActive());
+    EXPECT_EQ(form->StatusText(1), "Disconnected");
+}
+
+TEST_F(MainWindowTest, CommandsFollowTheConnectionState) {
+    Show();
+    struct Case {
+        bool connected, readOnly;
+        bool session, write, quickConnect, compression;
+    };
+    const Case cases[] = {
+        {true, false, true, true, false, true},
+        {true, true, true, false, false, false},
+        {false, false, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SetConnected(c.connected, c.readOnly);
+        SCOPED_TRACE(testing::Message() << "connected " << c.connected << " read-only " << c.readOnly);
+        for (QAction* action : {form->actionDisconnect, form->actionRefreshRemote, form->actionRemoteSize,
+                                form->actionNavigateUpRemote, form->actionSitePassword, form->actionViewSite,
+                                form->actionRemoteStartup}) {
+            EXPECT_EQ(action->isEnabled(), c.session) << action->objectName().toStdString();
+        }
+        EXPECT_EQ(form->tvRemote->isEnabled(), c.session);
+        EXPECT_EQ(form->btnTotalSize->isEnabled(), c.session);
+        EXPECT_EQ(form->actionNewFolderRemote->isEnabled(), c.write);
+        EXPECT_EQ(form->actionQuickConnect->isEnabled(), c.quickConnect);
+        EXPECT_EQ(form->actionCompress->isEnabled(), c.compression);
+        EXPECT_FALSE(form->actionDownload->isEnabled());
+        EXPECT_FALSE(form->actionDeleteRemote->isEnabled());
+    }
+}
+
+struct SelectionCase {
+    const char* name;
+    std::vector<int> rows;  // of "..", "a.txt", "b.txt"
+    bool readOnly;
+    bool download, rename, remove, chmod;
+};
+
+class RemoteSelectionTest : public MainWindowTest, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(RemoteSelectionTest, EnablesTheSelectionCommands) {
+    const SelectionCase c = GetParam();
+    Show();
+    SetConnected(true, c.readOnly);
+    ShowRows(form->lvRemote, {"..", "a.txt", "b.txt"}, {});
+    for (const int row : c.rows) {
+        form->lvRemote->selectionModel()->select(form->lvRemote->model()->index(row, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    form->UpdateRemoteCommands();
+    EXPECT_EQ(form->actionDownload->isEnabled(), c.download);
+    EXPECT_EQ(form->actionRenameRemote->isEnabled(), c.rename);
+    EXPECT_EQ(form->actionDeleteRemote->isEnabled(), c.remove);
+    EXPECT_EQ(form->actionSiteChmod->isEnabled(), c.chmod);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, RemoteSelectionTest,
+    ::testing::Values(SelectionCase{"Nothing", {}, false, false, false, false, false},
+                      SelectionCase{"ParentOnly", {0}, false, false, false, false, false},
+                      SelectionCase{"OneFile", {1}, false, true, true, true, true},
+                      SelectionCase{"ParentAndFile", {0, 1}, false, true, false, true, true},
+                      SelectionCase{"TwoFiles", {1, 2}, false, true, false, true, true},
+                      SelectionCase{"OneFileReadOnly", {1}, true, true, false, false, false},
+                      SelectionCase{"TwoFilesReadOnly", {1, 2}, true, true, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, RemoteSelectionCommandsStayOffWithoutAConnection) {
+    Show();
+    ShowRows(form->lvRemote, {"..", "a.txt"}, {1});
+    form->UpdateRemoteCommands();
+    for (QAction* action : {form->actionDownload, form->actionRenameRemote, form->actionDeleteRemote,
+                            form->actionRefreshRemote, form->actionNavigateUpRemote, form->actionNewFolderRemote}) {
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, BusyMarkNestsAndShowsItself) {
+    Show();
+    SetConnected(true);
+    ShowRows(form->lvRemote, {"a.txt"}, {0});
+    form->UpdateRemoteCommands();
+    ASSERT_TRUE(form->actionDownload->isEnabled());
+    ASSERT_TRUE(form->oTimerAliveCheck->isActive() || !form->IsBusy());
+
+    form->BeginBusy(false);
+    form->BeginBusy(true);
+    EXPECT_TRUE(form->btnAbort->isVisibleTo(form.get()));
+    form->EndBusy();
+    EXPECT_TRUE(form->IsBusy());
+    EXPECT_TRUE(form->lblPleaseWait->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->lbCurrentFolder->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->btnAbort->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->NetworkWaitMode());
+    EXPECT_FALSE(form->oTimerAliveCheck->isActive());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the first EndBusy gives the pointer back";
+    for (QAction* action : {form->actionDownload, form->actionRefreshRemote, form->actionNavigateUpRemote,
+                            form->actionNewFolderRemote, form->actionRenameRemote, form->actionDeleteRemote}) {
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    }
+
+    form->EndBusy();
+    EXPECT_FALSE(form->IsBusy());
+    EXPECT_FALSE(form->lblPleaseWait->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->lbCurrentFolder->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->NetworkWaitMode());
+    EXPECT_TRUE(form->oTimerAliveCheck->isActive());
+    EXPECT_TRUE(form->actionDownload->isEnabled());
+}
+
+TEST_F(MainWindowTest, BusyMarkShowsTheHourglass) {
+    Show();
+    form->BeginBusy();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    form->EndBusy();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowTest, LocalCommandsFollowTheSelection) {
+    Show();
+    ShowRows(form->lvLocal, {"notes.txt", "photo.png"}, {0});
+    form->UpdateLocalCommands();
+    EXPECT_TRUE(form->actionEditLocal->isEnabled());
+    EXPECT_TRUE(form->actionRenameLocal->isEnabled());
+    EXPECT_FALSE(form->actionUpload->isEnabled()) << "not connected";
+
+    SetConnected(true);
+    EXPECT_TRUE(form->actionUpload->isEnabled());
+    SetConnected(true, true);
+    EXPECT_FALSE(form->actionUpload->isEnabled()) << "read-only connection";
+
+    ShowRows(form->lvLocal, {"notes.txt", "photo.png"}, {0, 1});
+    form->UpdateLocalCommands();
+    EXPECT_TRUE(form->actionDeleteLocal->isEnabled());
+    EXPECT_TRUE(form->actionShellMenu->isEnabled());
+    EXPECT_FALSE(form->actionRenameLocal->isEnabled());
+    EXPECT_FALSE(form->actionProperties->isEnabled());
+    EXPECT_FALSE(form->actionEditLocal->isEnabled());
+
+    ShowRows(form->lvLocal, {"notes.txt", "photo.png"}, {1});
+    form->UpdateLocalCommands();
+    EXPECT_FALSE(form->actionEditLocal->isEnabled()) << "not a text file";
+}
+
+TEST_F(MainWindowTest, RemoteListColourShowsTheConnectionKind) {
+    Show();
+    const QColor window = QApplication::palette().color(QPalette::Base);
+    form->actionCompress->setChecked(true);
+    EXPECT_EQ(form->lvRemote->BaseColour(), window);
+    SetConnected(true);
+    EXPECT_EQ(form->lvRemote->BaseColour(), QColor(235, 255, 232));
+    SetConnected(true, true);
+    EXPECT_EQ(form->lvRemote->BaseColour(), QColor(255, 240, 240));
+    SetConnected(true, false);
+    form->actionCompress->setChecked(false);
+    EXPECT_EQ(form->lvRemote->BaseColour(), window);
+}
+
+TEST_F(MainWindowTest, StoredPositionIsFittedOrReplaced) {
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        std::string stored;
+        QRect expected;  // relative to the desktop
+    };
+    const Case cases[] = {
+        {"10,20,700,500", QRect(20, 10, 700, 500)},
+        {"10,20,300", QRect(20, 20, 760, 560)},
+        {"x,20,300,200", QRect(20, 20, 760, 560)},
+        {"10,10,5000,5000", QRect(1, 1, desktop.width() - 1, desktop.height() - 1)},
+    };
+    for (const Case& c : cases) {
+        SettingsStore().WriteString(kMainForm, "Position", c.stored);
+        TFormFTP window;
+        window.show();
+        EXPECT_EQ(window.geometry().translated(-desktop.topLeft()), c.expected) << c.stored;
+    }
+}
+
+TEST_F(MainWindowTest, SortStateIsRestoredOnlyWithKeepSort) {
+    ConfigStore& store = SettingsStore();
+    store.WriteInteger(kMainForm, "LSortCol", 3);
+    store.WriteBool(kMainForm, "LSortDir", true);
+    store.WriteInteger(kMainForm, "RSortCol", 2);
+    store.WriteBool(kMainForm, "RSortDir", true);
+    store.WriteInteger(kMainForm, "ColL1", 123);
+    store.WriteBool(kMainForm, "FilterEnabled", true);
+    for (const bool keepSort : {false, true}) {
+        store.WriteBool("General", "KeepSort", keepSort);
+        LoadSettings();
+        TFormFTP window;
+        window.show();
+        EXPECT_EQ(window.localSortColumn, keepSort ? 3 : 1);
+        EXPECT_EQ(window.localSortDescending, keepSort);
+        EXPECT_EQ(window.remoteSortColumn, keepSort ? 2 : 1);
+        EXPECT_EQ(window.lvLocal->DetailsView()->columnWidth(1), 123);
+        EXPECT_TRUE(window.actionFilter->isChecked());
+    }
+    store.WriteBool("General", "KeepSort", false);
+    LoadSettings();
+}
+
+TEST_F(MainWindowTest, CloseWithoutConnectionSavesTheLayout) {
+    UiScript ui;
+    Show();
+    const QPoint desktop = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+    form->setGeometry(desktop.x() + 30, desktop.y() + 40, 700, 500);
+    form->localSortColumn = -2;
+    form->actionFilter->setChecked(true);
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(ui.Events().empty()) << "nothing is asked when not connected";
+    ConfigStore& store = SettingsStore();
+    EXPECT_EQ(store.ReadString(kMainForm, "Position", ""), "40,30,700,500");
+    EXPECT_EQ(store.ReadInteger(kMainForm, "LSortCol", 0), 2) << "stored as the absolute value";
+    EXPECT_TRUE(store.ReadBool(kMainForm, "FilterEnabled", false));
+    for (int column = 0; column < 5; ++column) {
+        EXPECT_NE(store.ReadString(kMainForm, "ColL" + std::to_string(column), ""), "");
+    }
+}
+
+TEST_F(MainWindowTest, CloseWhileConnectedAsksFirst) {
+    UiScript ui;
+    Show();
+    SetConnected(true);
+    ui.QueuePrompt(TPromptForm::ResultNo);
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(SettingsStore().ReadString(kMainForm, "Position", ""), "");
+    const UiScript::Event& question = ui.Last();
+    EXPECT_EQ(question.caption, "Confirm Program Exit");
+    EXPECT_EQ(question.choices, (std::vector<std::string>{"Disconnect and &Exit", "Leave &Connected"}));
+
+    ui.QueuePrompt(TPromptForm::ResultYes);
+    EXPECT_TRUE(form->close());
+    EXPECT_NE(SettingsStore().ReadString(kMainForm, "Position", ""), "");
+}
+
+TEST_F(MainWindowTest, SplitBarsAndTemporaryFilesOutliveNoWindow) {
+    Show();
+    form->SplitterMain->setSizes({250, 450});
+    const QList<int> stored = form->SplitterMain->sizes();
+    const std::string copy = form->temporaryFolder + "/remote-copy.txt";
+    std::ofstream(copy) << "x";
+    form->temporaryFiles.push_back(copy);
+    form.reset();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(copy)));
+
+    TFormFTP again;
+    again.resize(700, 500);
+    again.show();
+    EXPECT_EQ(again.SplitterMain->sizes(), stored);
+}
+
+TEST_F(MainWindowTest, PaneCommandsHideRestoreAndToggle) {
+    form->resize(760, 560);
+    Show();
+    form->HidePane();
+    EXPECT_EQ(form->SplitterRight->sizes().value(0), 0);
+    form->ShowServerLog();
+    const QList<int> sizes = form->SplitterRight->sizes();
+    // About three quarters to the list; the log page's minimum height may take a little more.
+    EXPECT_NEAR(sizes.value(1), 0.75 * (sizes.value(0) + sizes.value(1)), 0.05 * (sizes.value(0) + sizes.value(1)));
+    EXPECT_EQ(form->nbRemote->currentWidget(), form->pageLog);
+    form->TogglePane();
+    EXPECT_EQ(form->nbRemote->currentWidget(), form->pageTree);
+}
+
+TEST_F(MainWindowTest, BrowserCommandsOpenTheMakersPages) {
+    UiScript ui;
+    Show();
+    form->actionHome->trigger();
+    form->actionFAQ->trigger();
+    ui.QueueOpenResult(false);
+    form->actionHome->trigger();
+    const auto opened = ui.EventsOf(UiScript::Kind::OpenUrl);
+    ASSERT_EQ(opened.size(), 3u);
+    // The test settings point the maker's host at a closed loopback port.
+    EXPECT_EQ(opened[0].text, "http://127.0.0.1:9/products/Parvane/Parvane.htm");
+    EXPECT_EQ(opened[1].text, "http://127.0.0.1:9/products/Parvane/FAQ.htm");
+    EXPECT_EQ(ui.Last().caption, "Browser Error");
+    EXPECT_EQ(ui.Last().text, "Failed to launch browser.");
+    EXPECT_EQ(ui.Last().icon, MessageIcon::Error);
+}
+
+TEST_F(MainWindowTest, LicenseViewerShowsTheAgreementReadOnly) {
+    UiScript ui;
+    Show();
+    std::string shown;
+    ui.QueueDialog([&shown](QDialog& dialog) {
+        auto* text = dialog.findChild<QPlainTextEdit*>("memoLicense");
+        EXPECT_TRUE(text->isReadOnly());
+        shown = text->toPlainText().toStdString();
+        return int(QDialog::Accepted);
+    });
+    form->actionLicense->trigger();
+    EXPECT_EQ(ui.Last().caption, "Review license agreement - already accepted");
+    EXPECT_NE(shown.find("MIT"), std::string::npos);
+    EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Message).empty());
+    EXPECT_FALSE(TLicenseForm().LoadText(testenv::MakeTempDir("license") + "/license.txt"));
+}
+
+TEST_F(MainWindowTest, SetStartupFolderAsksAndStoresTheCurrentFolder) {
+    UiScript ui;
+    Show();
+    SetConnected(true);
+    form->connectionDetails.Name = "Startup test";
+    form->connectionDetails.CurrentFolder = "\\pub\\docs";
+    ui.QueuePrompt(TPromptForm::ResultNo);
+    form->actionRemoteStartup->trigger();
+    EXPECT_EQ(ConnectionStore().ReadString("Startup test", "RemoteFolder", "none"), "none");
+    EXPECT_EQ(ui.Last().caption, "Remote Startup Folder");
+    EXPECT_EQ(ui.Last().choices, (std::vector<std::string>{"&Yes", "&No"}));
+    ui.QueuePrompt(TPromptForm::ResultYes);
+    form->actionRemoteStartup->trigger();
+    EXPECT_EQ(ConnectionStore().ReadString("Startup test", "RemoteFolder", "none"), "\\pub\\docs");
+    ConnectionStore().EraseSection("Startup test");
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "config/Config.h"
+#include "ui/FileListView.h"
+#include "ui/TFormFTP.h"
+
+#include <QPlainTextEdit>
+#include <QTreeView>
+
+namespace {
+
+void SetPointSize(QWidget* widget, int points) {
+    QFont font = widget->font();
+    font.setPointSize(points);
+    widget->setFont(font);
+}
+
+}  // namespace
+
+void TFormFTP::ApplySettings() {
+    const int points = TheProgramSettings().DisplayFontSize();
+    SetPointSize(memoLog, points);
+    SetPointSize(tvShell, points);
+    SetPointSize(tvRemote, points);
+    lvLocal->SetFontPointSize(points);
+    lvRemote->SetFontPointSize(points);
+    if (lvRemote->CurrentStyle() == FileListView::Style::Details) {
+        // Switching the style away and back lays the rows out again for the new font.
+        lvRemote->SetStyle(FileListView::Style::List);
+        lvRemote->SetStyle(FileListView::Style::Details);
+    }
+    UpdateRemoteListColour();
+    lvRemote->update();
+    lvLocal->update();
+    tvShell->viewport()->update();
+}
+
+bool TFormFTP::KeepSortSetting() const { return TheProgramSettings().KeepSort(); }
+
+bool TFormFTP::IsTextFileName(const std::string& name) const { return TheProgramSettings().IsTextFile(name); }
+
+bool TFormFTP::ReadOnlyConnection() const { return connectionDetails.ReadOnly; }

@@ -1,0 +1,41 @@
+#include "app/AppFolders.h"
+#include "app/DebugLog.h"
+#include "config/Config.h"
+#include "ui/LicenseForm.h"
+#include "ui/PromptForm.h"
+#include "ui/TFormFTP.h"
+#include "ui/UiFacade.h"
+
+void TFormFTP::OnRemoteStartup() {
+    if (!IsConnected()) return;
+    if (AskQuestion("Remote Startup Folder",
+                    "Set the current folder on the remote system as the startup folder for this connection?", "&Yes",
+                    "&No")) {
+        SetStartupFolder(connectionDetails.Name, connectionDetails.CurrentFolder);
+    }
+}
+
+void TFormFTP::OpenMakerPage(const std::string& path) {
+    const HostAndPort& maker = TheProgramSettings().makerHost;
+    std::string url = "http://" + maker.host;
+    if (maker.port != 80) url += ":" + std::to_string(maker.port);
+    if (!Ui().OpenUrl(url + path)) ErrorBox("Failed to launch browser.", "Browser Error");
+}
+
+void TFormFTP::OnHelpContents() {
+    const std::string page = ProgramFolder() + "Parvane.html";
+    if (!Ui().OpenDocument(page)) ErrorBox("Failed to open the help page '" + page + "'.");
+}
+
+void TFormFTP::OnLicense() {
+    try {
+        TLicenseForm viewer(this);
+        if (!viewer.LoadText(ProgramFolder() + "license.txt")) {
+            ErrorBox("License Agreement file 'license.txt' is missing!");
+        }
+        Ui().ExecDialog(viewer);
+    } catch (const std::exception& error) {
+        LOG_EXCEPTION(error);
+        ErrorBox("Failed to open License window");
+    }
+}

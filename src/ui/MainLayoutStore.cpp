@@ -1,0 +1,103 @@
+#include "app/ConfigStores.h"
+#include "app/DebugLog.h"
+#include "ui/FileListView.h"
+#include "ui/TFormFTP.h"
+#include "ui/WindowPlacement.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QSplitter>
+#include <QStringList>
+#include <QTreeView>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+const char* const kSection = "MainForm";
+constexpr int kLocalColumns = 5;
+constexpr int kKeepBuiltInWidth = 999;
+
+std::string ColumnKey(int column) { return "ColL" + std::to_string(column); }
+
+// Stored under "<bar name>Sizes" as the pane sizes; a collapsed pane is 0.
+std::string SplitterKey(const QSplitter* splitter) { return splitter->objectName().toStdString() + "Sizes"; }
+
+void WriteOrThrow(bool written) {
+    if (!written) throw std::runtime_error(SettingsStore().LastError());
+}
+
+}  // namespace
+
+void TFormFTP::RestoreLayout() {
+    ConfigStore& store = SettingsStore();
+    const WindowPlacement stored =
+        ParsePosition(store.ReadString(kSection, "Position", "")).value_or(WindowPlacement{});
+    const QRect desktop = screen()->availableGeometry();
+    const WindowPlacement fitted = FitToDesktop(stored, desktop.width(), desktop.height());
+    setGeometry(desktop.left() + fitted.left, desktop.top() + fitted.top, fitted.width, fitted.height);
+
+    const bool keepSort = KeepSortSetting();
+    if (!keepSort) {
+        localSortColumn = 1;
+        localSortDescending = false;
+    }
+    for (int column = 0; column < kLocalColumns; ++column) {
+        const int width = store.ReadInteger(kSection, ColumnKey(column), kKeepBuiltInWidth);
+        if (width != kKeepBuiltInWidth) lvLocal->DetailsView()->setColumnWidth(column, width);
+    }
+    actionFilter->setChecked(store.ReadBool(kSection, "FilterEnabled", false));
+    if (keepSort) {
+        localSortDescending = store.ReadBool(kSection, "LSortDir", false);
+        remoteSortDescending = store.ReadBool(kSection, "RSortDir", false);
+        localSortColumn = store.ReadInteger(kSection, "LSortCol", 1);
+        remoteSortColumn = store.ReadInteger(kSection, "RSortCol", 1);
+    }
+}
+
+void TFormFTP::SaveLayout() {
+    ConfigStore& store = SettingsStore();
+    try {
+        const QRect desktop = screen()->availableGeometry();
+        const QRect frame = geometry();
+        WriteOrThrow(store.WriteString(
+            kSection, "Position",
+            FormatPosition({frame.top() - desktop.top(), frame.left() - desktop.left(), frame.width(), frame.height()})));
+        for (int column = 0; column < kLocalColumns; ++column) {
+            WriteOrThrow(store.WriteInteger(kSection, ColumnKey(column), lvLocal->DetailsView()->columnWidth(column)));
+        }
+        WriteOrThrow(store.WriteBool(kSection, "LSortDir", localSortDescending));
+        WriteOrThrow(store.WriteBool(kSection, "RSortDir", remoteSortDescending));
+        WriteOrThrow(store.WriteInteger(kSection, "LSortCol", std::abs(localSortColumn)));
+        WriteOrThrow(store.WriteInteger(kSection, "RSortCol", std::abs(remoteSortColumn)));
+    } catch (const std::exception& error) {
+        LOG_EXCEPTION(error);
+    }
+    store.WriteBool(kSection, "FilterEnabled", actionFilter->isChecked());
+}
+
+void TFormFTP::RestoreSplitters() {
+    for (QSplitter* splitter : {SplitterMain, SplitterLeft, SplitterRight}) {
+        const QStringList parts =
+            QString::fromStdString(SettingsStore().ReadString(kSection, SplitterKey(splitter), "")).split(',');
+        QList<int> sizes;
+        for (const QString& part : parts) {
+            bool ok = false;
+            const int size = part.trimmed().toInt(&ok);
+            if (!ok || size < 0) break;
+            sizes << size;
+        }
+        if (sizes.size() == splitter->count()) splitter->setSizes(sizes);
+    }
+}
+
+void TFormFTP::SaveSplitters() {
+    for (QSplitter* splitter : {SplitterMain, SplitterLeft, SplitterRight}) {
+        QStringList parts;
+        for (const int size : splitter->sizes()) parts << QString::number(size);
+        SettingsStore().WriteString(kSection, SplitterKey(splitter), parts.join(',').toStdString());
+    }
+}
