@@ -32,6 +32,8 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
 }
 
+std::string HelpFilePath() { return ProgramFolder() + "Parvane.html"; }
+
 std::string SettingsFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     // The XDG rules ignore a relative value.

@@ -8,6 +8,9 @@ std::string ExecutablePath();
 // Folder of the running executable, with a trailing "/".
 std::string ProgramFolder();
 
+// The help page beside the executable.
+std::string HelpFilePath();
+
 // $XDG_CONFIG_HOME (else ~/.config) + "/Oxwold/parvane/", with a trailing "/". Not created here.
 std::string SettingsFolder();
 

@@ -1,13 +1,65 @@
+#include "app/CommandLineParameters.h"
 #include "app/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "app/LogSetup.h"
+#include "app/ParvaneApplication.h"
+#include "app/ToolTips.h"
+#include "ui/PromptForm.h"
+#include "ui/TFormFTP.h"
+#include "ui/TdlgAbout.h"
+#include "ui/TformCleanUp.h"
+#include "ui/TformConfig.h"
 
-#include <QApplication>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+void RunMainWindow(ParvaneApplication& app, std::unique_ptr<TformConfig>& config, TdlgAbout* splash) {
+    TFormFTP mainWindow;
+    if (splash != nullptr)
+        splash->OnPictureClicked = [&mainWindow] { mainWindow.OpenMakerPage("/products/Parvane/Parvane.htm"); };
+    formCleanUp = new TformCleanUp(&mainWindow);
+    CreatePromptForm(&mainWindow);
+    mainWindow.show();
+    if (!app.TerminationRequested())
+        app.exec();
+    // The settings are saved before the main window goes, which is last.
+    config.reset();
+    formConfig = nullptr;
+    formCleanUp = nullptr;
+    if (splash != nullptr)
+        splash->OnPictureClicked = nullptr;
+}
+
+}  // namespace
 
 int MyMain(int argc, char** argv) {
-    QApplication app(argc, argv);
-    SetUpFoldersAndStores();
-    SetUpVersionAndLog();
-    LOG("Application Initialized");
+    ParvaneApplication app(argc, argv);
+    try {
+        SetUpFoldersAndStores();
+        SetUpVersionAndLog();
+        std::unique_ptr<TdlgAbout> splash;
+        if (ProcessCommandLine().FindSwitch("NOSPLASH") == 0) {
+            splash = std::make_unique<TdlgAbout>();
+            splash->ShowAsSplash();
+        }
+        LOG("Application Initialized");
+        InstallToolTipTiming();
+
+        auto config = std::make_unique<TformConfig>();
+        formConfig = config.get();
+        LOG("formConfig created");
+        RunMainWindow(app, config, splash.get());
+    } catch (const std::exception& error) {
+        LOG_EXCEPTION(error);
+        ShowExceptionBox(error);
+        return 1;
+    } catch (...) {
+        const std::runtime_error unknown("");
+        LOG_EXCEPTION(unknown);
+        ShowExceptionBox(unknown);
+        return 1;
+    }
     return 0;
 }

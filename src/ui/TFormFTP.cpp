@@ -47,6 +47,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true);
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);
+    LogSystemInfo();
     SetUpRemoteBrowsing();
     SetUpLocalPane();
 }
@@ -62,6 +63,7 @@ TFormFTP::~TFormFTP() {
 
 void TFormFTP::CreateTimers() {
     mStartupTimer = MakeTimer(this, "mStartupTimer", 2000, true);
+    connect(mStartupTimer, &QTimer::timeout, this, &TFormFTP::OnStartupTimer);
     oTimerAliveCheck = MakeTimer(this, "oTimerAliveCheck", 60000, false);
     oLeftSizeTimer = MakeTimer(this, "oLeftSizeTimer", 100, true);
     oRightSizeTimer = MakeTimer(this, "oRightSizeTimer", 100, true);
@@ -101,6 +103,7 @@ void TFormFTP::showEvent(QShowEvent* event) {
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, localDetails);
     const bool remoteDetails = lvRemote->CurrentStyle() == FileListView::Style::Details;
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, remoteDetails);
+    LogSettings();
     mStartupTimer->start();
     ArmScreenshotHook(*this);
 }

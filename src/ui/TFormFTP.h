@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandLineParameters.h"
 #include "config/ConnectionDetails.h"
 #include "model/DataItem.h"
 
@@ -173,6 +174,18 @@ public:
     QAction* actionGetVersion = nullptr;
     QAction* actionAbout = nullptr;
     QAction* actionConnectMenu = nullptr;  // the "Connect" item of the File menu
+
+    // ---- Start-up connection and second instance: src/app/Startup.cpp ----
+    // First tick of mStartupTimer: opens the connection named by "/C" or the "Startup" setting.
+    void OnStartupTimer();
+    // Starts another instance of the program that opens the named connection.
+    void ConnectInNewSession(const std::string& connectionName);
+
+    CCommandLineParameters commandLine{"-/"};
+
+    // ---- Settings and system dumps to the debug log: src/app/LogDumps.cpp ----
+    void LogSettings();
+    void LogSystemInfo();
 
     // The dialogs the connect and settings commands open; the windows that
     // provide them install these. Each returns what the user chose.

@@ -65,11 +65,11 @@ ChildProcess::~ChildProcess() {
         ::close(output_);
 }
 
-void ChildProcess::Stop() {
+void ChildProcess::Stop(int graceMs) {
     if (pid_ <= 0)
         return;
     ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < graceMs / 20; ++i) {
         if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
             pid_ = -1;
             return;

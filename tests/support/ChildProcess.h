@@ -15,7 +15,8 @@ public:
     // The next line of standard output, or empty when none came within timeoutMs or the program ended.
     std::string ReadLine(int timeoutMs);
     bool Running();
-    void Stop();
+    // SIGTERM, and SIGKILL when the program has not ended after graceMs.
+    void Stop(int graceMs = 2000);
 
 private:
     int pid_ = -1;

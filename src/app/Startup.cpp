@@ -1,0 +1,43 @@
+#include "app/AppFolders.h"
+#include "app/DebugLog.h"
+#include "config/Config.h"
+#include "ui/PromptForm.h"
+#include "ui/TFormFTP.h"
+#include "ui/TformConfig.h"
+#include "ui/UiFacade.h"
+
+#include <QTimer>
+
+void TFormFTP::OnStartupTimer() {
+    mStartupTimer->stop();
+    std::string name;
+    if (commandLine.Count() > 1)
+        name = commandLine.SwitchValue("C", "");
+    // Holding Ctrl skips the automatic connection, never one asked for on the command line.
+    if (name.empty() && !Ui().CtrlHeld())
+        name = TheProgramSettings().StartupConnection();
+    if (name.empty())
+        return;
+    LoadConnection(name, connectionDetails);
+    // Connect here once the session code provides TFormFTP::Connect (when Server is not empty).
+}
+
+void TFormFTP::ConnectInNewSession(const std::string& connectionName) {
+    if (TheProgramSettings().PromptInstance() &&
+        !AskQuestion("Already Connected",
+                     "You are already connected. Do you want to open another Parvane instance to handle this new "
+                     "connection?",
+                     "&New instance", "&Cancel", this))
+        return;
+    // The new process reads the settings as they are now.
+    TformConfig::SaveSettings();
+    bool started = false;
+    try {
+        started = Ui().StartProcess(ProcessRequest{ExecutablePath(), {"/C", connectionName, "/nosplash"}, {}})
+                      .has_value();
+    } catch (const std::exception& error) {
+        LOG_EXCEPTION(error);
+    }
+    if (!started)
+        ErrorBox("Failed to launch Parvane instance", "Error");
+}

@@ -1,0 +1,117 @@
+#include "app/ConfigStore.h"
+
+#include "support/ChildProcess.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The real program with its own home, on the offscreen platform.
+struct ParvaneRunTest : ::testing::Test {
+    std::string home = testenv::MakeTempDir("run-home");
+    std::string settingsFolder = home + "/.config/Oxwold/parvane";
+    std::string logFile = home + "/logs/parvane.log";
+
+    void SetUp() override {
+        ::mkdir((home + "/.config").c_str(), 0700);
+        ::mkdir((home + "/.config/Oxwold").c_str(), 0700);
+        ::mkdir(settingsFolder.c_str(), 0700);
+        ::mkdir((home + "/run").c_str(), 0700);
+        std::ofstream(settingsFolder + "/parvane.ini") << "[General]\n"
+                                                          "InternetProbeHost1=127.0.0.1:9\n"
+                                                          "InternetProbeHost2=127.0.0.1:9\n"
+                                                          "VersionCheckHost=127.0.0.1:9\n"
+                                                          "MakerHost=127.0.0.1:9\n"
+                                                          "Logs="
+                                                       << home << "/logs/\n";
+    }
+
+    // Starts the program, waits until ready() holds, then ends it the way a desktop session does.
+    bool RunOnce(const std::vector<std::string>& switches, const std::function<bool()>& ready) {
+        std::vector<std::string> argv = {"/usr/bin/env",
+                                         "HOME=" + home,
+                                         "XDG_CONFIG_HOME=" + home + "/.config",
+                                         "XDG_RUNTIME_DIR=" + home + "/run",
+                                         "QT_QPA_PLATFORM=offscreen",
+                                         "ASAN_OPTIONS=detect_leaks=0",
+                                         PARVANE_EXECUTABLE};
+        argv.insert(argv.end(), switches.begin(), switches.end());
+        ChildProcess parvane(argv, home + "/stderr.txt");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        bool isReady = false;
+        while (!isReady && parvane.Running() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            isReady = ready();
+        }
+        parvane.Stop(60000);
+        return isReady;
+    }
+
+    std::string Ini() const { return settingsFolder + "/parvane.ini"; }
+    // Written only when the settings object saves at the end of the run.
+    bool SettingsSavedAtExit() const { return ConfigStore(Ini()).ReadString("General", "PromptROW", "") == "1"; }
+};
+
+TEST_F(ParvaneRunTest, EachStartBeginsAFreshLogAndCountsInThePrivateSettings) {
+    const auto mainWindowShown = [&] { return ReadAll(logFile).find("Text Mode for:") != std::string::npos; };
+    ASSERT_TRUE(RunOnce({}, mainWindowShown)) << ReadAll(home + "/stderr.txt");
+    const std::string firstRun = ReadAll(logFile);
+    std::ofstream(logFile, std::ios::app) << "end of the first run\r\n";
+    const auto secondWindowShown = [&] {
+        const std::string log = ReadAll(logFile);
+        return log.find("end of the first run") == std::string::npos && log.find("Text Mode for:") != std::string::npos;
+    };
+    ASSERT_TRUE(RunOnce({"/nosplash"}, secondWindowShown)) << ReadAll(home + "/stderr.txt");
+
+    const std::string log = ReadAll(logFile);
+    EXPECT_EQ(log.find(": ====================== LOG OPENED ====="), 13u) << log;
+    EXPECT_EQ(Count(log, "LOG OPENED"), 1);
+    EXPECT_EQ(Count(log, "Application Initialized"), 1);
+    EXPECT_NE(log.find("parvane             ("), std::string::npos);
+    EXPECT_NE(log.find(" - MyMain               Application Initialized\r\n"), std::string::npos);
+    EXPECT_NE(log.find("formConfig created"), std::string::npos);
+    EXPECT_NE(log.find("Application EXE: "), std::string::npos);
+    EXPECT_NE(log.find("Settings folder: " + settingsFolder + "/parvane.ini"), std::string::npos);
+    EXPECT_NE(firstRun.find("LOG OPENED"), std::string::npos);
+
+    struct stat info {};
+    ASSERT_EQ(::stat(Ini().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(ConfigStore(Ini()).ReadInteger("Migration", "FromRegistry", 0), 2);
+    EXPECT_TRUE(SettingsSavedAtExit());
+}
+
+TEST_F(ParvaneRunTest, NoLoggingLeavesTheLastLogAlone) {
+    ::mkdir((home + "/logs").c_str(), 0700);
+    std::ofstream(logFile) << "an earlier run\r\n";
+    ASSERT_TRUE(RunOnce({"-NOLOGGING", "/nosplash"},
+                        [&] { return ConfigStore(Ini()).ReadInteger("Migration", "FromRegistry", 0) == 1; }));
+    EXPECT_TRUE(SettingsSavedAtExit());  // the run went all the way
+    EXPECT_EQ(ReadAll(logFile), "an earlier run\r\n");
+}
+
+}  // namespace

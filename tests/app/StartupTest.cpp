@@ -1,0 +1,98 @@
+#include "app/AppFolders.h"
+#include "app/ConfigStores.h"
+#include "config/Config.h"
+#include "support/UiScript.h"
+#include "ui/PromptForm.h"
+#include "ui/TFormFTP.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+namespace {
+
+struct StartupTest : ::testing::Test {
+    UiScript ui;
+    TFormFTP form;
+
+    void SetUp() override {
+        CreatePromptForm(&form);
+        for (const char* name : {"Site", "Other"})
+            ConnectionStore().WriteString(name, "Server", std::string(name) + ".example");
+    }
+    void TearDown() override {
+        for (const std::string& name : ListConnections())
+            DeleteConnection(name);
+        TheProgramSettings() = ProgramSettings();
+    }
+};
+
+TEST_F(StartupTest, CommandLineWinsAndCtrlOnlySuppressesTheStartupSetting) {
+    struct Case {
+        const char* commandLine;
+        const char* startupSetting;
+        bool ctrlHeld;
+        const char* loaded;  // "" = nothing loaded
+    };
+    const std::vector<Case> cases = {
+        {"parvane /C Site", "Other", false, "Site"},
+        {"parvane /C Site", "Other", true, "Site"},
+        {"parvane -c:Site /nosplash", "", true, "Site"},
+        {"parvane", " Other ", false, "Other"},
+        {"parvane", "Other", true, ""},
+        {"parvane /nosplash", "   ", false, ""},
+        {"parvane /C /nosplash", "Other", false, "Other"},
+        {"parvane /C Missing", "", false, "Missing"},
+    };
+    for (const Case& c : cases) {
+        form.commandLine = CCommandLineParameters("-/", c.commandLine);
+        form.connectionDetails = ConnectionDetails();
+        TheProgramSettings().startup = c.startupSetting;
+        ui.SetCtrlHeld(c.ctrlHeld);
+        form.mStartupTimer->start();
+        form.OnStartupTimer();
+        EXPECT_FALSE(form.mStartupTimer->isActive());
+        EXPECT_EQ(form.connectionDetails.Name, c.loaded) << c.commandLine << " / " << c.startupSetting;
+        const std::string server = c.loaded == std::string("Missing") || c.loaded[0] == '\0'
+                                       ? ""
+                                       : std::string(c.loaded) + ".example";
+        EXPECT_EQ(form.connectionDetails.Server, server) << c.commandLine;
+    }
+}
+
+TEST_F(StartupTest, SecondInstanceGetsAnArgumentVectorAfterTheSettingsAreSaved) {
+    TheProgramSettings().startup = "Saved before launch";
+    ui.QueuePrompt(TPromptForm::ResultYes);
+    form.ConnectInNewSession("My \"odd\" site; rm -rf ~");
+
+    const auto prompts = ui.EventsOf(UiScript::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].caption, "Already Connected");
+    EXPECT_EQ(prompts[0].text,
+              "You are already connected. Do you want to open another Parvane instance to handle this new connection?");
+    const auto processes = ui.EventsOf(UiScript::Kind::Process);
+    ASSERT_EQ(processes.size(), 1u);
+    EXPECT_EQ(processes[0].text, ExecutablePath());
+    EXPECT_EQ(processes[0].choices, (std::vector<std::string>{"/C", "My \"odd\" site; rm -rf ~", "/nosplash"}));
+    EXPECT_EQ(SettingsStore().ReadString("General", "Startup", ""), "Saved before launch");
+    EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Message).empty());
+}
+
+TEST_F(StartupTest, SecondInstanceCancelledOrFailing) {
+    ui.QueuePrompt(TPromptForm::ResultNo);
+    form.ConnectInNewSession("Site");
+    EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Process).empty());
+
+    TheProgramSettings().SetPromptInstance(false);
+    ui.QueueProcessResult(std::nullopt);
+    form.ConnectInNewSession("Site");
+    EXPECT_EQ(ui.EventsOf(UiScript::Kind::Prompt).size(), 1u);  // not asked again
+    ASSERT_EQ(ui.EventsOf(UiScript::Kind::Process).size(), 1u);
+    const auto messages = ui.EventsOf(UiScript::Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Error");
+    EXPECT_EQ(messages[0].text, "Failed to launch Parvane instance");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+}
+
+}  // namespace
