@@ -16,6 +16,7 @@ void SetPointSize(QWidget* widget, int points) {
 }  // namespace
 
 void TFormFTP::ApplySettings() {
+    LogSettings();
     const int points = TheProgramSettings().DisplayFontSize();
     SetPointSize(memoLog, points);
     SetPointSize(tvShell, points);

@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "ui/LicenseForm.h"
 #include "ui/PromptForm.h"
+#include "ui/TdlgAbout.h"
 #include "ui/TFormFTP.h"
 #include "ui/UiFacade.h"
 
@@ -38,4 +39,11 @@ void TFormFTP::OnLicense() {
         LOG_EXCEPTION(error);
         ErrorBox("Failed to open License window");
     }
+}
+
+void TFormFTP::OnAbout() {
+    TdlgAbout about(this);
+    about.OnPictureClicked = [this] { OpenMakerPage("/products/Parvane/Parvane.htm"); };
+    about.CentreOnOwner();
+    Ui().ExecDialog(about);
 }

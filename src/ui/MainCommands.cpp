@@ -1,5 +1,6 @@
 #include "ui/FileListView.h"
 #include "ui/TFormFTP.h"
+#include "ui/UiFacade.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -77,7 +78,15 @@ void TFormFTP::CreateActions() {
     connect(actionHome, &QAction::triggered, this, [this] { OpenMakerPage("/products/Parvane/Parvane.htm"); });
     connect(actionFAQ, &QAction::triggered, this, [this] { OpenMakerPage("/products/Parvane/FAQ.htm"); });
     connect(actionLicense, &QAction::triggered, this, &TFormFTP::OnLicense);
+    connect(actionAbout, &QAction::triggered, this, &TFormFTP::OnAbout);
     connect(actionHelpContents, &QAction::triggered, this, &TFormFTP::OnHelpContents);
+    connect(actionFilter, &QAction::triggered, this, &TFormFTP::OnFilterCommand);
+    connect(actionFilterForm, &QAction::triggered, this, [this] {
+        if (runFilterDialog) runFilterDialog();
+    });
+    connect(actionQuickConnect, &QAction::triggered, this, [this] {
+        if (runQuickConnect) runQuickConnect();
+    });
     connect(actionViewLog, &QAction::triggered, this, &TFormFTP::ShowServerLog);
     connect(actionViewFolders, &QAction::triggered, this, &TFormFTP::ShowServerFolders);
     connect(actionTogglePane, &QAction::triggered, this, &TFormFTP::TogglePane);
@@ -164,3 +173,9 @@ void TFormFTP::BuildMenusAndToolBars() {
     connect(btnTotalSize, &QPushButton::clicked, actionRemoteSize, &QAction::trigger);
 }
 
+// A click toggles the filter; with Ctrl held it opens the filter dialog instead.
+void TFormFTP::OnFilterCommand() {
+    if (!Ui().CtrlHeld()) return;
+    actionFilter->setChecked(!actionFilter->isChecked());
+    if (runFilterDialog) runFilterDialog();
+}

@@ -103,7 +103,6 @@ void TFormFTP::showEvent(QShowEvent* event) {
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, localDetails);
     const bool remoteDetails = lvRemote->CurrentStyle() == FileListView::Style::Details;
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, remoteDetails);
-    LogSettings();
     mStartupTimer->start();
     ArmScreenshotHook(*this);
 }

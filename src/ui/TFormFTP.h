@@ -120,6 +120,7 @@ public:
     void OnLicense();
     void OnAbout();
     void OnHelpContents();
+    void OnFilterCommand();
     void OpenMakerPage(const std::string& path);
     void ShowServerLog();
     void ShowServerFolders();
@@ -196,6 +197,7 @@ public:
     std::function<std::optional<std::string>()> runConnectionWizard;  // the new definition's name
     std::function<ConnectionListChoice(QPoint where, int fontSize)> chooseConnection;
     std::function<void()> runQuickConnect;
+    std::function<void()> runFilterDialog;
     // Shows the settings dialog with the given definition selected (empty: the first);
     // returns the definition its "&Connect" button chose, if any.
     std::function<std::optional<std::string>(const std::string& selectDefinition)> runSettingsDialog;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -398,6 +399,38 @@ TEST_F(MainWindowTest, SetStartupFolderAsksAndStoresTheCurrentFolder) {
     form->actionRemoteStartup->trigger();
     EXPECT_EQ(ConnectionStore().ReadString("Startup test", "RemoteFolder", "none"), "\\pub\\docs");
     ConnectionStore().EraseSection("Startup test");
+}
+
+TEST_F(MainWindowTest, FilterCommandTogglesOrWithCtrlOpensTheDialog) {
+    UiScript ui;
+    Show();
+    int dialogs = 0;
+    form->runFilterDialog = [&dialogs] { ++dialogs; };
+    form->actionFilter->trigger();
+    EXPECT_TRUE(form->actionFilter->isChecked());
+    EXPECT_EQ(dialogs, 0);
+    ui.SetCtrlHeld(true);
+    form->actionFilter->trigger();
+    EXPECT_TRUE(form->actionFilter->isChecked()) << "Ctrl leaves the filter as it was";
+    EXPECT_EQ(dialogs, 1);
+    form->actionFilterForm->trigger();
+    EXPECT_EQ(dialogs, 2);
+}
+
+TEST_F(MainWindowTest, AboutBoxIsModalAndClosedByAClick) {
+    Show();
+    bool wasModal = false;
+    QTimer::singleShot(0, [&wasModal] {
+        QWidget* about = QApplication::activeModalWidget();
+        ASSERT_NE(about, nullptr);
+        wasModal = true;
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), about->mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(about, &click);
+    });
+    form->actionAbout->trigger();
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace
