@@ -5,6 +5,9 @@
 #include "ftp/ConnectProbe.h"
 #include "ftp/ConnectTexts.h"
 #include "ftp/FtpErrors.h"
+#include "ftp/RemotePath.h"
+#include "model/FolderHistory.h"
+#include "model/FtpTreeView.h"
 #include "ui/FileListView.h"
 #include "ui/PromptForm.h"
 #include "ui/TFormFTP.h"
@@ -117,10 +120,10 @@ void TFormFTP::Connect() {
         return;
     const bool first = connectionDetails.LoginCount == 0;
     if (first) {
-        lbCurrentFolder->clear();
+        folderHistory->Clear();
         ClearServerLog();
         welcomeLines.clear();
-        emit sessionReset();
+        remoteTree->Reset();
     }
     SetRemoteHeader("Finding server for _NAME_ ...");
     if (first) {
@@ -163,7 +166,7 @@ void TFormFTP::Connect() {
             if (oFtp.Connected())
                 connectionDetails.ResumeSupported = FTP_CanResume(true);
             if (first && !connectionDetails.LocalFolder.empty())
-                emit localFolderRequested(QString::fromStdString(connectionDetails.LocalFolder));
+                ChangeLocalFolder(connectionDetails.LocalFolder);
         } else {
             LOG("Error: Login failure");
             WarningBox("The Username and/or Password for this connection have been refused by the server.\n"
@@ -248,6 +251,7 @@ void TFormFTP::AfterLogin() {
 
     std::string folder;
     FTP_CWD(folder, true);
+    folderHistory->AddFolderHistory(ToRemotePath(connectionDetails.CurrentFolder));
     emit sessionLoggedIn(first);
 
     const std::vector<std::string>& welcome = oFtp.LoginReply().Text;
@@ -293,11 +297,11 @@ void TFormFTP::ShowConnectionState(bool connected) {
 
 void TFormFTP::ConnectionClosed() {
     ShowConnectionState(oFtp.Connected());
-    const std::string shownFolder = lbCurrentFolder->currentText().toStdString();
+    const std::string shownFolder = folderHistory->Text();
     if (!shownFolder.empty())
-        connectionDetails.RemoteFolder = shownFolder;
+        connectionDetails.RemoteFolder = ToLocalPath(shownFolder);
     emit sessionClosed();
-    lbCurrentFolder->clear();
+    folderHistory->Clear();
     SetStatusText(0, "");
     lblFiles->clear();
     lblBytes->clear();
@@ -319,7 +323,7 @@ void TFormFTP::OnDisconnect() {
         ConnectionClosed();
     }
     EndBusy();
-    emit sessionReset();
+    remoteTree->Reset();
 }
 
 bool TFormFTP::CheckConnectionAlive(bool quiet) {

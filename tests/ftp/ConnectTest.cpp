@@ -2,6 +2,7 @@
 #include "config/Config.h"
 #include "ftp/ConnectTexts.h"
 #include "ftp/SessionFixture.h"
+#include "model/FolderHistory.h"
 #include "support/DroppingRelay.h"
 #include "support/ScriptedServer.h"
 #include "ui/TFormLoginDetails.h"
@@ -171,6 +172,7 @@ TEST_F(ConnectOnPyftpdlib, LostConnectionComesBackSilentlyOrAfterAsking) {
                                          << form->memoLog->toPlainText().toStdString();
     EXPECT_TRUE(Prompts().empty()) << "EnsureConnected reconnects without asking";
     EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub");
+    EXPECT_EQ(form->folderHistory->Text(), "/pub") << "the recent folders hold where the session went back to";
     EXPECT_EQ(form->connectionDetails.LoginCount, 2);
     EXPECT_EQ(Messages().size(), welcomeBoxes) << "the welcome is shown on the first connection only";
     EXPECT_FALSE(LogLines("ST:").empty()) << "a reconnection keeps the log";
