@@ -2,6 +2,7 @@
 #include "ftp/FtpClient.h"
 #include "ftp/FtpErrors.h"
 #include "ftp/FtpTestHelpers.h"
+#include "support/ChildProcess.h"
 #include "support/PyftpdlibServer.h"
 #include "support/TestEnvironment.h"
 #include "support/VsftpdServer.h"
@@ -11,6 +12,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -158,6 +161,152 @@ TEST_P(FtpClientServerTest, ListAndNamesOnlyListing) {
     ASSERT_EQ(byName.count("folder"), 1u);
     EXPECT_EQ(byName["folder"].EntryType, ListingEntryType::Directory);
     EXPECT_EQ(&client.DirectoryListing(), &entries);  // parsed once, kept
+}
+
+TEST_P(FtpClientServerTest, ResumesDownloadAndUploadAfterACut) {
+    ConnectAndLogin();
+    const std::string content = PatternBytes(1024 * 1024 + 123, 7);
+    const std::size_t cut = 300000;
+
+    WriteFile(Remote("down.bin"), content);
+    WriteFile(Local("down.bin"), content.substr(0, cut));
+    ASSERT_TRUE(client.CanResume());
+    client.Get("down.bin", Local("down.bin"), false, true);
+    EXPECT_EQ(ReadFile(Local("down.bin")), content);
+
+    std::istringstream firstPart(content.substr(0, cut));
+    client.Put(firstPart, "up.bin", false);
+    std::istringstream source(content);
+    source.seekg(static_cast<std::streamoff>(cut));
+    client.Put(source, "up.bin", true);
+    EXPECT_EQ(ReadFile(Remote("up.bin")), content);
+}
+
+TEST_P(FtpClientServerTest, ExistingLocalFileIsNeitherOverwrittenNorResumedUnlessAllowed) {
+    ConnectAndLogin();
+    WriteFile(Remote("a.txt"), "remote");
+    WriteFile(Local("a.txt"), "local");
+    EXPECT_THROW(client.Get("a.txt", Local("a.txt"), false, false), FileExistsError);
+    EXPECT_EQ(ReadFile(Local("a.txt")), "local");
+    // A longer old copy must not leave its tail behind.
+    WriteFile(Local("a.txt"), "a much longer local text");
+    client.Get("a.txt", Local("a.txt"), true, false);
+    EXPECT_EQ(ReadFile(Local("a.txt")), "remote");
+}
+
+TEST_P(FtpClientServerTest, FolderAndFileOperationsAndTheirRefusals) {
+    ConnectAndLogin();
+    client.MakeDir("made");
+    client.ChangeDir("made");
+    EXPECT_EQ(client.RetrieveCurrentDir(), server->remoteFolder == "/" ? "/made" : server->remoteFolder + "/made");
+    client.ChangeDir("..");
+    WriteFile(Remote("old.txt"), std::string(1048576, 'x'));
+    EXPECT_EQ(client.Size("old.txt"), 1048576);
+    EXPECT_EQ(client.Size("missing.txt"), -1);
+    client.Rename("old.txt", "new.txt");
+    EXPECT_TRUE(std::filesystem::exists(Remote("new.txt")));
+    client.Delete("new.txt");
+    EXPECT_FALSE(std::filesystem::exists(Remote("new.txt")));
+    client.RemoveDir("made");
+    EXPECT_FALSE(std::filesystem::exists(Remote("made")));
+
+    struct Refusal {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Refusal refusals[] = {
+        {"CWD", [&] { client.ChangeDir("missing"); }},
+        {"DELE", [&] { client.Delete("missing.txt"); }},
+        {"RMD", [&] { client.RemoveDir("missing"); }},
+        {"RNFR", [&] { client.Rename("missing.txt", "other.txt"); }},
+        {"RETR", [&] { client.Get("missing.txt", Local("missing.txt"), true, false); }},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        try {
+            refusal.run();
+            ADD_FAILURE() << "no refusal";
+        } catch (const FtpReplyError& error) {
+            EXPECT_EQ(error.NumericCode, 550);
+        }
+        client.DiscardPendingReplies();
+    }
+    client.MakeDir("again");
+    EXPECT_THROW(client.MakeDir("again"), FtpReplyError);
+    EXPECT_EQ(client.RetrieveCurrentDir(), server->remoteFolder);  // still usable
+}
+
+TEST_P(FtpClientServerTest, SiteChmod) {
+    ConnectAndLogin();
+    WriteFile(Remote("mode.txt"), "x");
+    if (GetParam().kind == ServerKind::Pyftpdlib) {
+        client.Site("CHMOD 600 mode.txt");
+        struct stat info{};
+        ASSERT_EQ(::stat(Remote("mode.txt").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    } else {
+        // Anonymous users may not change modes there.
+        EXPECT_THROW(client.Site("CHMOD 600 mode.txt"), FtpReplyError);
+    }
+}
+
+TEST_P(FtpClientServerTest, AbortInTheMiddleLeavesTheConnectionUsable) {
+    ConnectAndLogin(200 * 1024);
+    const std::string content = PatternBytes(4 * 1024 * 1024, 3);
+    WriteFile(Remote("big.bin"), content);
+    WriteFile(Local("big.bin"), content);
+    client.RecvBufferSize = 8192;
+    client.SendBufferSize = 8192;
+    client.OnWork = [this](const void*, WorkMode, std::int64_t total) {
+        if (total >= 100000)
+            client.Abort();
+    };
+
+    try {
+        client.Get("big.bin", Local("partial.bin"), true, false);
+    } catch (const FtpError& error) {
+        ADD_FAILURE() << "download abort raised " << error.what();
+    }
+    EXPECT_LT(ReadFile(Local("partial.bin")).size(), content.size());
+    EXPECT_FALSE(client.HasDataChannel());
+    client.DiscardPendingReplies();
+    EXPECT_EQ(client.RetrieveCurrentDir(), server->remoteFolder);
+
+    try {
+        client.Put(Local("big.bin"), "upload.bin", false);
+    } catch (const FtpError& error) {
+        ADD_FAILURE() << "upload abort raised " << error.what();
+    }
+    EXPECT_LT(ReadFile(Remote("upload.bin")).size(), content.size());
+    client.DiscardPendingReplies();
+    EXPECT_EQ(client.RetrieveCurrentDir(), server->remoteFolder);
+}
+
+TEST(FtpClientConnect, RefusedPortAndUnknownHostGiveSocketErrors) {
+    struct Case {
+        std::string host;
+        int port;
+        std::string number;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", FreeLoopbackPort(), "10061"},
+        // Not a valid host name, so the resolver fails without asking any name server.
+        {"no such host!", 21, "11001"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.host);
+        FtpClient client;
+        client.Host = test.host;
+        client.Port = test.port;
+        try {
+            client.Connect(2000);
+            ADD_FAILURE() << "connected";
+        } catch (const SocketError& error) {
+            EXPECT_NE(std::string(error.what()).find("Socket Error # " + test.number + "\r\n"), std::string::npos)
+                << error.what();
+        }
+        EXPECT_FALSE(client.Connected());
+    }
 }
 
 }  // namespace

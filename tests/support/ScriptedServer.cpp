@@ -149,10 +149,13 @@ std::string ScriptedSession::PassiveNumbers(const std::string& host, int port) {
     return numbers + "," + std::to_string(port / 256) + "," + std::to_string(port % 256);
 }
 
-ScriptedServer::ScriptedServer(Script script) : listener_(ListenOnLoopback(port_)) {
+ScriptedServer::ScriptedServer(Script script) {
+    listener_ = ListenOnLoopback(port_);
     thread_ = std::thread([this, script = std::move(script)] {
         try {
-            ScriptedSession session(AcceptWithin(listener_, 20000), received_, mutex_);
+            const int fd = AcceptWithin(listener_, 20000);
+            session_ = fd;
+            ScriptedSession session(fd, received_, mutex_);
             script(session);
         } catch (const std::exception& error) {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -162,6 +165,9 @@ ScriptedServer::ScriptedServer(Script script) : listener_(ListenOnLoopback(port_
 }
 
 ScriptedServer::~ScriptedServer() {
+    // A script still waiting for the client to leave is released at once.
+    if (session_ >= 0)
+        ::shutdown(session_, SHUT_RDWR);
     if (thread_.joinable())
         thread_.join();
     ::close(listener_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -82,6 +83,7 @@ public:
 private:
     int listener_ = -1;
     int port_ = 0;
+    std::atomic<int> session_{-1};
     std::thread thread_;
     std::mutex mutex_;
     std::vector<std::string> received_;

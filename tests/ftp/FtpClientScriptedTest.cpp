@@ -1,0 +1,511 @@
+// The client against a scripted server, for conversations real servers do not hold on request.
+#include "ftp/FtpClient.h"
+#include "ftp/FtpErrors.h"
+#include "ftp/FtpTestHelpers.h"
+#include "support/ScriptedServer.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+
+using ftptest::ReadFile;
+using ftptest::WriteFile;
+
+namespace {
+
+// Greets, then answers each command line with the next reply; then waits for the client to leave.
+ScriptedServer::Script Answering(std::vector<std::string> replies, std::string greeting = "220 ready") {
+    return [replies = std::move(replies), greeting = std::move(greeting)](ScriptedSession& s) {
+        s.Reply(greeting);
+        for (const std::string& reply : replies)
+            s.Answer(reply);
+        s.Control().ReceiveAll(10000);
+    };
+}
+
+std::string PassiveReply(ScriptedSession& s, const std::string& namedHost = "127.0.0.1") {
+    const int port = s.ListenForData();
+    return "227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers(namedHost, port) + ")";
+}
+
+// Resets the process-wide wait hook when the test ends.
+struct WaitHookGuard {
+    explicit WaitHookGuard(std::function<void()> hook) { SetSocketWaitHook(std::move(hook)); }
+    ~WaitHookGuard() { SetSocketWaitHook(nullptr); }
+};
+
+class FtpClientScriptedTest : public testing::Test {
+protected:
+    void ConnectTo(ScriptedServer& server) {
+        client.Host = "127.0.0.1";
+        client.Port = server.Port();
+        client.Passive = true;
+        client.ReadTimeout = 5000;
+        client.OnStatus = [this](const void*, FtpStatus status, const std::string&) { statuses.push_back(status); };
+        client.Connect(5000);
+    }
+
+    bool SawStatus(FtpStatus status) const {
+        return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
+    }
+
+    FtpClient client;
+    std::vector<FtpStatus> statuses;
+    std::string local = testenv::MakeTempDir("scripted");
+};
+
+TEST_F(FtpClientScriptedTest, ProxyLoginConversations) {
+    struct Case {
+        FtpProxyType type;
+        std::string proxyUser;
+        std::string proxyPassword;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {fpcmNone, "pu", "pp", {"USER u", "PASS p", "TYPE I"}},
+        {fpcmUserSite, "pu", "pp", {"USER pu", "PASS pp", "USER u@target", "PASS p", "TYPE I"}},
+        {fpcmUserSite, "", "", {"USER u@target", "PASS p", "TYPE I"}},
+        {fpcmSite, "pu", "pp", {"USER pu", "PASS pp", "SITE target", "USER u", "PASS p", "TYPE I"}},
+        {fpcmSite, "", "", {"SITE target", "USER u", "PASS p", "TYPE I"}},
+        {fpcmOpen, "pu", "pp", {"USER pu", "PASS pp", "OPEN target", "USER u", "PASS p", "TYPE I"}},
+        {fpcmUserPass, "pu", "pp", {"USER u@pu@target", "PASS p@pp", "TYPE I"}},
+        {fpcmUserPass, "pu", "", {"USER u@pu@target", "PASS p", "TYPE I"}},
+        {fpcmTransparent, "pu", "pp", {"USER pu", "PASS pp", "USER u", "PASS p", "TYPE I"}},
+        {fpcmFireIdAtHost, "pu", "pp", {"USER pu@target", "PASS pp", "USER u", "PASS p", "TYPE I"}},
+        {fpcmFireIdAtHost, "", "", {"USER u", "PASS p", "TYPE I"}},
+        {fpcmUserSiteAccount, "pu", "pp", {"USER pu@target u", "PASS p", "ACCOUNT pp", "TYPE I"}},
+        {fpcmUserSiteAccount, "", "pp", {"TYPE I"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "proxy type " << test.type << " user '" << test.proxyUser << "'");
+        const bool asksForAccount = test.type == fpcmUserSiteAccount;
+        ScriptedServer server([asksForAccount](ScriptedSession& s) {
+            s.Reply("220 proxy ready");
+            for (;;) {
+                const std::string line = s.ReadLine();
+                const std::string word = line.substr(0, line.find(' '));
+                if (word == "USER")
+                    s.Reply("331 password please");
+                else if (word == "PASS" && asksForAccount)
+                    s.Reply("332 account please");
+                else if (word == "TYPE")
+                    return s.Reply("200 type set");
+                else
+                    s.Reply("230 fine");
+            }
+        });
+        FtpClient proxyClient;
+        proxyClient.Host = test.type == fpcmNone ? "127.0.0.1" : "target";
+        proxyClient.Port = test.type == fpcmNone ? server.Port() : 21;
+        proxyClient.Username = "u";
+        proxyClient.Password = "p";
+        proxyClient.ProxySettings = {test.type, "127.0.0.1", server.Port(), test.proxyUser, test.proxyPassword};
+        proxyClient.Connect(5000);
+        proxyClient.Login();
+        proxyClient.Disconnect();
+        EXPECT_EQ(server.Finish(), test.expected);
+    }
+}
+
+TEST_F(FtpClientScriptedTest, UnsupportedProxySchemeSendsNothing) {
+    ScriptedServer server(Answering({}));
+    client.ProxySettings.ProxyType = fpcmHttpProxyWithFtp;
+    ConnectTo(server);
+    try {
+        client.Login();
+        FAIL() << "login went through";
+    } catch (const FtpError& error) {
+        EXPECT_STREQ(error.what(), "Command not supported.");
+    }
+    client.Disconnect();
+    EXPECT_TRUE(server.Finish().empty());
+}
+
+TEST_F(FtpClientScriptedTest, MultiLineReplyArrivingInPiecesIsReadWhole) {
+    ScriptedServer server([](ScriptedSession& s) {
+        for (const char* piece : {"220-Wel", "come\r\n   indented", " continuation\r\n\r\n220", "-more\r\n22", "0 Ready\r\n"}) {
+            s.Send(piece);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        s.Control().ReceiveAll(10000);
+    });
+    ConnectTo(server);
+    EXPECT_EQ(client.Greeting().NumericCode, 220);
+    EXPECT_EQ(client.Greeting().Text,
+              (std::vector<std::string>{"Welcome", "indented continuation", "more", "Ready"}));
+}
+
+TEST_F(FtpClientScriptedTest, TransferEndingsReportAbortedWithoutError) {
+    struct Case {
+        bool upload;
+        std::vector<std::string> finalReplies;
+        bool aborted;
+    };
+    const Case cases[] = {
+        {false, {"226 done"}, false},     {false, {"426 cut"}, true},  {false, {"450 busy"}, true},
+        {false, {"451 local error"}, true}, {true, {"226 done"}, false}, {true, {"426 cut", "226 closed"}, true},
+        {true, {"450 busy", "225 open"}, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.finalReplies.front() + (test.upload ? " upload" : " download"));
+        ScriptedServer server([&test](ScriptedSession& s) {
+            s.Reply("220 ready");
+            s.ReadLine();
+            s.Reply(PassiveReply(s));
+            s.ReadLine();
+            if (test.upload) {
+                ScriptedConnection data = s.AcceptData();
+                s.Reply("150 go");
+                data.ReceiveAll();
+            } else {
+                s.Reply("150 go");
+                ScriptedConnection data = s.AcceptData();
+                data.Send("payload");
+            }
+            for (const std::string& reply : test.finalReplies)
+                s.Reply(reply);
+            s.Control().ReceiveAll(10000);
+        });
+        statuses.clear();
+        ConnectTo(server);
+        if (test.upload) {
+            std::istringstream source("payload");
+            client.Put(source, "name", false);
+        } else {
+            client.Get("name", local + "/ending", true, false);
+            EXPECT_EQ(ReadFile(local + "/ending"), "payload");
+        }
+        EXPECT_EQ(SawStatus(FtpStatus::TransferAborted), test.aborted);
+        EXPECT_TRUE(SawStatus(FtpStatus::TransferComplete));
+        client.Disconnect();
+        EXPECT_EQ(server.Failure(), "");
+    }
+}
+
+TEST_F(FtpClientScriptedTest, PassiveDataGoesToTheControlPeerWhateverTheReplyNames) {
+    ScriptedServer server([](ScriptedSession& s) {
+        s.Reply("220 ready");
+        s.ReadLine();
+        // No parentheses, and an address where nothing listens.
+        const int port = s.ListenForData();
+        s.Reply("227 Entering Passive Mode " + ScriptedSession::PassiveNumbers("127.0.0.3", port));
+        s.ReadLine();
+        s.Reply("150 go");
+        s.AcceptData().Send("from the control peer");
+        s.Reply("226 done");
+        s.Control().ReceiveAll(10000);
+    });
+    ConnectTo(server);
+    client.Get("name", local + "/peer", true, false);
+    EXPECT_EQ(ReadFile(local + "/peer"), "from the control peer");
+}
+
+TEST(FtpPassiveReply, ParsesBothFormsAndRejectsMalformedOnes) {
+    struct Case {
+        std::string line;
+        std::string host;
+        int port;
+    };
+    const Case cases[] = {
+        {"Entering Passive Mode (10,0,0,1,4,1)", "10.0.0.1", 1025},
+        {"Entering Passive Mode 10,0,0,1,4,1", "10.0.0.1", 1025},
+        {"Entering Passive Mode (127,0,0,1,200,7).", "127.0.0.1", 51207},
+        {"Entering Passive Mode (1,2,3)", "", -1},
+        {"Entering Passive Mode (a,b,c,d,e,f)", "", -1},
+        {"Entering Passive Mode (300,0,0,1,4,1)", "", -1},
+        {"Entering Passive Mode )1,2,3,4,5,6(", "", -1},
+        {"", "", -1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.line);
+        const auto [host, port] = ParsePassiveReply(test.line);
+        EXPECT_EQ(port, test.port);
+        if (test.port > 0) {
+            EXPECT_EQ(host, test.host);
+        }
+    }
+}
+
+TEST_F(FtpClientScriptedTest, MalformedPassiveReplyIsAReplyError) {
+    ScriptedServer server(Answering({"227 Entering Passive Mode (1,2,3)"}));
+    ConnectTo(server);
+    EXPECT_THROW(client.List(nullptr, "", true), FtpReplyError);
+    EXPECT_FALSE(client.HasDataChannel());
+}
+
+TEST_F(FtpClientScriptedTest, OverlongLinesAndRepliesFail) {
+    struct Case {
+        std::string reply;
+        bool fails;
+    };
+    std::string manyLines = "250-start\r\n";
+    for (int i = 0; i < 10001; ++i)
+        manyLines += "line\r\n";
+    manyLines += "250 end";
+    const Case cases[] = {
+        {"250 " + std::string(16380, 'a'), false},
+        {"250 " + std::string(16381, 'a'), true},
+        {"250 " + std::string(100000, 'a'), true},
+        {manyLines, true},
+        {"250-start\r\n" + std::string(20000, '\n') + "250 end", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.reply.size());
+        ScriptedServer server(Answering({test.reply}));
+        ConnectTo(server);
+        if (test.fails) {
+            try {
+                client.SendCommand("NOOP");
+                ADD_FAILURE() << "accepted";
+            } catch (const LineTooLongError& error) {
+                EXPECT_STREQ(error.what(), "Max line length exceeded.");
+            }
+        } else {
+            EXPECT_EQ(client.SendCommand("NOOP"), 250);
+        }
+        client.Disconnect();
+    }
+}
+
+TEST_F(FtpClientScriptedTest, StalledServerGivesReadTimeout) {
+    ScriptedServer server([](ScriptedSession& s) {
+        s.Reply("220 ready");
+        s.ReadLine();  // PWD, never answered
+        s.ReadLine();
+        s.Reply(PassiveReply(s));
+        s.ReadLine();
+        s.Reply("150 go");
+        ScriptedConnection data = s.AcceptData();
+        data.Send("first bytes");
+        s.Control().ReceiveAll(10000);
+    });
+    ConnectTo(server);
+    client.ReadTimeout = 400;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        client.RetrieveCurrentDir();
+        FAIL() << "answered";
+    } catch (const ReadTimeoutError& error) {
+        EXPECT_STREQ(error.what(), "Read Timeout");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+    client.ReadTimeout = 1000;
+    client.DiscardPendingReplies();
+    EXPECT_THROW(client.Get("name", local + "/stalled", true, false), ReadTimeoutError);
+    EXPECT_EQ(ReadFile(local + "/stalled"), "first bytes");
+    EXPECT_FALSE(client.HasDataChannel());
+}
+
+TEST_F(FtpClientScriptedTest, ResetInTheMiddleOfATransferIsASocketError) {
+    ScriptedServer server([](ScriptedSession& s) {
+        s.Reply("220 ready");
+        s.ReadLine();
+        s.Reply(PassiveReply(s));
+        s.ReadLine();
+        s.Reply("150 go");
+        ScriptedConnection data = s.AcceptData();
+        data.Send(std::string(100000, 'x'));
+        data.ReceiveSome(200);
+        data.Reset();
+        s.Control().ReceiveAll(10000);
+    });
+    ConnectTo(server);
+    client.RecvBufferSize = 1000000;  // the block never fills, so the reset meets a waiting read
+    try {
+        client.Get("name", local + "/reset", true, false);
+        FAIL() << "no error";
+    } catch (const SocketError& error) {
+        EXPECT_NE(std::string(error.what()).find("10054"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(client.HasDataChannel());
+    EXPECT_TRUE(SawStatus(FtpStatus::TransferComplete));
+}
+
+TEST_F(FtpClientScriptedTest, ActiveModeAcceptsOnlyTheControlPeer) {
+    ScriptedServer server([](ScriptedSession& s) {
+        s.Reply("220 ready");
+        const std::string port = s.ReadLine().substr(5);
+        s.Reply("200 ok");
+        s.ReadLine();
+        s.Reply("150 go");
+        ScriptedConnection foreign = ScriptedSession::ConnectFrom("127.0.0.2", port);
+        foreign.Send("FOREIGN");
+        ScriptedConnection real = ScriptedSession::ConnectFrom("127.0.0.1", port);
+        real.Send("real data");
+        real.Close();
+        s.Reply("226 done");
+        s.Control().ReceiveAll(10000);
+    });
+    ConnectTo(server);
+    client.Passive = false;
+    client.Get("name", local + "/active", true, false);
+    EXPECT_EQ(ReadFile(local + "/active"), "real data");
+    client.Disconnect();
+    EXPECT_EQ(server.Failure(), "");
+}
+
+TEST_F(FtpClientScriptedTest, ActiveModeWaitEndsByTimeoutOrAbort) {
+    for (const bool abort : {false, true}) {
+        SCOPED_TRACE(abort ? "abort" : "time-out");
+        ScriptedServer server([](ScriptedSession& s) {
+            s.Reply("220 ready");
+            const std::string port = s.ReadLine().substr(5);
+            s.Reply("200 ok");
+            s.ReadLine();
+            s.Reply("150 go");
+            // Wait until the client gives up listening, then say the connection failed.
+            for (int attempt = 0; attempt < 500; ++attempt) {
+                try {
+                    ScriptedSession::ConnectFrom("127.0.0.2", port);
+                } catch (const std::exception&) {
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            s.Reply("425 Can't open data connection.");
+            s.Control().ReceiveAll(10000);
+        });
+        ConnectTo(server);
+        client.Passive = false;
+        client.ReadTimeout = abort ? 60000 : 1500;
+        WaitHookGuard hook([this, abort] {
+            if (abort && client.LastReply().NumericCode == 150)
+                client.Abort();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        if (abort) {
+            try {
+                client.Get("name", local + "/never", true, false);
+                ADD_FAILURE() << "no error";
+            } catch (const FtpReplyError& error) {
+                EXPECT_EQ(error.NumericCode, 425);
+            }
+        } else {
+            EXPECT_THROW(client.Get("name", local + "/never", true, false), ReadTimeoutError);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_FALSE(client.HasDataChannel());
+        client.Disconnect();
+    }
+}
+
+TEST_F(FtpClientScriptedTest, ServerClosingTheControlConnectionIsNoticed) {
+    ScriptedServer server([](ScriptedSession& s) {
+        s.Reply("220 ready");
+        s.ReadLine();
+    });
+    int disconnects = 0;
+    client.OnDisconnected = [&disconnects](const void*) { ++disconnects; };
+    ConnectTo(server);
+    EXPECT_FALSE(client.ClosedByPeer());
+    try {
+        client.RetrieveCurrentDir();
+        FAIL() << "answered";
+    } catch (const ConnectionClosedError& error) {
+        EXPECT_STREQ(error.what(), "Connection Closed Gracefully.");
+    }
+    EXPECT_TRUE(client.ClosedByPeer());
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_TRUE(SawStatus(FtpStatus::Disconnected));
+    EXPECT_THROW(client.RetrieveCurrentDir(), NotConnectedError);
+}
+
+TEST_F(FtpClientScriptedTest, CommandResultsFromReplies) {
+    ScriptedServer server(Answering({"350 ok", "350 ok", "213 1048576", "550 no such file", "213 3000000000",
+                                     "213 -5x", "257 \"/some dir\" is current", "257 no quotes here",
+                                     "257 \"unterminated"}));
+    ConnectTo(server);
+    EXPECT_TRUE(client.CanResume());
+    EXPECT_TRUE(client.CanResume());  // asked once per object
+    EXPECT_EQ(client.Size("a"), 1048576);
+    EXPECT_EQ(client.Size("b"), -1);
+    EXPECT_EQ(client.Size("c"), -1);
+    EXPECT_EQ(client.Size("d"), -1);
+    EXPECT_EQ(client.RetrieveCurrentDir(), "/some dir");
+    EXPECT_EQ(client.RetrieveCurrentDir(), "");
+    EXPECT_EQ(client.RetrieveCurrentDir(), "unterminated");
+    client.Disconnect();
+    EXPECT_EQ(server.Finish(), (std::vector<std::string>{"REST 1", "REST 0", "SIZE a", "SIZE b", "SIZE c",
+                                                         "SIZE d", "PWD", "PWD", "PWD"}));
+}
+
+TEST_F(FtpClientScriptedTest, ExistingLocalFileFailsBeforeAnythingIsSent) {
+    ScriptedServer server(Answering({}));
+    ConnectTo(server);
+    WriteFile(local + "/exists", "keep");
+    try {
+        client.Get("exists", local + "/exists", false, false);
+        FAIL() << "no error";
+    } catch (const FileExistsError& error) {
+        EXPECT_STREQ(error.what(), "Destination file already exists.");
+    }
+    client.Disconnect();
+    EXPECT_TRUE(server.Finish().empty());
+    EXPECT_EQ(ReadFile(local + "/exists"), "keep");
+}
+
+TEST_F(FtpClientScriptedTest, TransferTypeChangeDuringATransferIsIgnored) {
+    ScriptedServer server([](ScriptedSession& s) {
+        s.Reply("220 ready");
+        s.ReadLine();
+        s.Reply(PassiveReply(s));
+        s.ReadLine();
+        s.Reply("150 go");
+        s.AcceptData().Send("data");
+        s.Reply("226 done");
+        s.Control().ReceiveAll(10000);
+    });
+    ConnectTo(server);
+    client.OnWork = [this](const void*, WorkMode, std::int64_t) { client.SetTransferType(ftASCII); };
+    client.Get("name", local + "/typed", true, false);
+    EXPECT_EQ(client.TransferType(), ftBinary);
+    client.Disconnect();
+    EXPECT_EQ(server.Finish(), (std::vector<std::string>{"PASV", "RETR name"}));
+}
+
+TEST_F(FtpClientScriptedTest, LogInterceptSeesBothDirectionsAndStatus) {
+    ScriptedServer server(Answering({"331 more", "230 in", "200 binary"}));
+    std::string received;
+    std::string sent;
+    std::vector<std::string> status;
+    client.LogIntercept.Received = [&received](const std::string& data) { received += data; };
+    client.LogIntercept.Sent = [&sent](const std::string& data) { sent += data; };
+    client.LogIntercept.Status = [&status](const std::string& text) { status.push_back(text); };
+    client.Username = "someone";
+    client.Password = "pw";
+    ConnectTo(server);
+    client.Login();
+    client.Disconnect();
+    EXPECT_EQ(received, "220 ready\r\n331 more\r\n230 in\r\n200 binary\r\n");
+    EXPECT_EQ(sent, "USER someone\r\nPASS pw\r\nTYPE I\r\n");
+    EXPECT_EQ(status, (std::vector<std::string>{"Resolving hostname 127.0.0.1.", "Connecting to 127.0.0.1.",
+                                                "Connected.", "Disconnecting.", "Disconnected."}));
+}
+
+TEST_F(FtpClientScriptedTest, RandomRepliesNeverCrashOrHang) {
+    std::mt19937 generator(20240601);
+    for (int round = 0; round < 40; ++round) {
+        std::string noise(generator() % 3000, '\0');
+        for (char& byte : noise)
+            byte = static_cast<char>(generator() % 4 == 0 ? "\r\n- 2"[generator() % 5] : generator() & 0xff);
+        ScriptedServer server([&noise](ScriptedSession& s) { s.Send(noise); });
+        FtpClient fuzzed;
+        fuzzed.Host = "127.0.0.1";
+        fuzzed.Port = server.Port();
+        fuzzed.ReadTimeout = 300;
+        try {
+            fuzzed.Connect(2000);
+            fuzzed.SendCommand("PWD");
+        } catch (const FtpError&) {
+        }
+        server.Finish();
+    }
+}
+
+}  // namespace
