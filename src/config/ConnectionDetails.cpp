@@ -1,6 +1,7 @@
 #include "config/ConnectionDetails.h"
 
 #include "app/ConfigStores.h"
+#include "app/TextTrim.h"
 #include "config/ProgramSettings.h"
 #include "config/Scramble.h"
 #include "config/TimeZone.h"
@@ -8,13 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-std::string Trim(const std::string& text) {
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return "";
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
 
 std::string BackslashPath(std::string path) {
     std::replace(path.begin(), path.end(), '/', '\\');

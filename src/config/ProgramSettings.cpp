@@ -1,5 +1,6 @@
 #include "config/ProgramSettings.h"
 
+#include "app/TextTrim.h"
 #include "config/DefaultEditor.h"
 #include "config/Scramble.h"
 
@@ -12,13 +13,6 @@ constexpr const char* kProxy = "Proxy";
 constexpr const char* kAnonDefault = "guest@example.com";
 constexpr const char* kTextDefault = "TXT;HTM;HTML";
 constexpr const char* kDontOpenDefault = ".EXE.BAT.COM.SCR.JAR.BAS";
-
-std::string Trim(const std::string& text) {
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return "";
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
 
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

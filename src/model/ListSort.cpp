@@ -38,11 +38,12 @@ KeyCompare CompareForColumn(int column) {
 
 }  // namespace
 
-ItemSortKey ItemSortKey::Of(const CDataItem& item) {
+ItemSortKey ItemSortKey::Of(const CDataItem& item, bool withType) {
     ItemSortKey key;
     key.NonFile = !item.IsFile();
     key.Name = NameSortKey(item.IsLink() ? item.Name : item.FileName());
-    key.Type = NameSortKey(item.TypeText);
+    if (withType)
+        key.Type = NameSortKey(item.TypeText);
     key.Size = item.Size;
     key.Modified = item.Modified;
     return key;
@@ -85,13 +86,14 @@ bool SortItemList(CDataItemList& items, int& storedColumn, bool& descending, int
         descending = column == storedColumn;
         storedColumn = column;
     }
-    const KeyCompare compare = CompareForColumn(std::abs(storedColumn));
+    const int sortColumn = std::abs(storedColumn);
+    const KeyCompare compare = CompareForColumn(sortColumn);
     const int direction = descending ? -1 : 1;
 
     std::unordered_map<const CDataItem*, ItemSortKey> keys;
     keys.reserve(static_cast<std::size_t>(items.Count()));
     for (const auto& item : items)
-        keys.emplace(item.get(), ItemSortKey::Of(*item));
+        keys.emplace(item.get(), ItemSortKey::Of(*item, sortColumn == 3));
     items.Sort([&](const CDataItem& a, const CDataItem& b) {
         return direction * compare(keys.at(&a), keys.at(&b));
     });

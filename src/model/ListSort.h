@@ -15,7 +15,8 @@ struct ItemSortKey {
     std::int64_t Size = 0;
     double Modified = 0;
 
-    static ItemSortKey Of(const CDataItem& item);
+    // The type key is built only when asked: only the type column reads it.
+    static ItemSortKey Of(const CDataItem& item, bool withType = true);
 };
 
 int CompareByName(const ItemSortKey& a, const ItemSortKey& b);

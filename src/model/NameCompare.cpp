@@ -59,3 +59,5 @@ bool StartsWithNoCase(const std::string& name, const std::string& prefix) {
     const std::wstring foldedPrefix = FoldedWide(prefix);
     return foldedName.compare(0, foldedPrefix.size(), foldedPrefix) == 0;
 }
+
+bool EqualNamesNoCase(const std::string& a, const std::string& b) { return FoldedWide(a) == FoldedWide(b); }

@@ -14,3 +14,6 @@ int CompareNamesNoCase(const std::string& a, const std::string& b);
 
 // True when name begins with prefix, case ignored.
 bool StartsWithNoCase(const std::string& name, const std::string& prefix);
+
+// True when the names differ at most in letter case.
+bool EqualNamesNoCase(const std::string& a, const std::string& b);

@@ -1,5 +1,9 @@
 #include "ui/TFormFTP.h"
 
+#include "model/FolderHistory.h"
+#include "model/FtpTreeView.h"
+#include "model/IconCache.h"
+#include "model/ItemListModel.h"
 #include "ui/FileListView.h"
 #include "ui/PromptForm.h"
 #include "ui/ScreenshotHook.h"
@@ -44,12 +48,17 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);
     LogSystemInfo();
+    SetUpRemoteBrowsing();
+    SetUpLocalPane();
 }
 
 TFormFTP::~TFormFTP() {
     lvLocal->setAcceptDrops(false);
     SaveSplitters();
     DeleteTemporaryFiles();
+    // The entries go before the views do; the views must not draw them meanwhile.
+    remoteListModel->SetRowCount(0);
+    localListModel->SetRowCount(0);
 }
 
 void TFormFTP::CreateTimers() {

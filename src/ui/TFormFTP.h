@@ -2,23 +2,33 @@
 
 #include "app/CommandLineParameters.h"
 #include "config/ConnectionDetails.h"
+#include "model/DataItem.h"
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class CDataItemListModel;
 class FileListView;
+class FolderHistory;
+class FtpTreeView;
+class IconCache;
 class QAction;
 class QComboBox;
+class QFileSystemModel;
+class QFileSystemWatcher;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QStandardItem;
 class QTabWidget;
 class QTemporaryDir;
 class QTimer;
@@ -202,6 +212,99 @@ public:
 
     bool remoteListChanging = false;  // set while the remote list empties or rebuilds
     bool transferActive = false;      // set while a transfer operation runs
+
+    // ---- Sorting of both lists: src/model/SortList.cpp ----
+    enum class ListSide { Remote, Local };
+    // column: 1 name, 2 size, 3 type, 4 date (a header click), -1 re-sort, 0 nothing.
+    void SortList(ListSide side, int column);
+
+    // ---- Remote list: src/model/RemoteListView.cpp, src/model/RemoteList.cpp ----
+    void SetUpRemoteBrowsing();
+    void ChangeRemoteFolder(const std::string& path, bool noFollow = false, bool report = true);
+    void RefreshRemoteList(bool relist);
+    void RebuildRemoteList();
+    void BuildRemoteEntries(CDataItemList& entries, bool showStatus);
+    void ClearRemoteList();
+    void UpdateRemoteTotals();
+    void lvRemoteColumnClick(int section);
+    bool lvRemoteKeyDown(QKeyEvent* event);
+    void lvRemoteDblClick(int row);
+    void OnRefreshRemote();
+    void OnNavigateUpRemote();
+    void OnCompress();
+    CDataItemList remoteEntries;
+    std::unique_ptr<IconCache> iconCache;
+    CDataItemListModel* remoteListModel = nullptr;
+
+    // ---- Remote folder tree and folder history: src/model/RemoteTreeHandlers.cpp ----
+    void AddFolderHistory(const std::string& folder);
+    void tvRemoteChange(QStandardItem* node);
+    void OnTVRemotePopup(const QPoint& position);
+    void OnChangeDirectoryClick();
+    void mnuExpandAllClick();
+    void mnuCollapseAllClick();
+    void OnSelectCurrentDir();
+    void lbCurrentFolderKeyPress();
+    std::unique_ptr<FtpTreeView> remoteTree;
+    std::unique_ptr<FolderHistory> folderHistory;
+    QMenu* mnuTVRemote = nullptr;
+    QAction* optionChangeDirectory = nullptr;
+    QAction* optionDeleteFolder = nullptr;
+    QAction* optionNewFolderHere = nullptr;
+    QAction* mnuExpandAll = nullptr;
+    QAction* mnuCollapseAll = nullptr;
+    QStandardItem* remoteTreePopupNode = nullptr;
+
+    // ---- Local pane: src/local/LocalPane.cpp, src/local/LocalOperations.cpp, src/local/LocalKeys.cpp ----
+    void SetUpLocalPane();
+    std::string LocalFolder() const { return currentLocalFolder; }
+    // Moves the local pane to a folder, as choosing it in the folder tree does.
+    void ChangeLocalFolder(const std::string& path);
+    // Shows the current local folder in the folder tree without following the selection.
+    void SelectShellFolder();
+    void oFolderChange();
+    void RefreshLocal(const std::string& folder);
+    int _FillLocalList(const std::string& folder);
+    std::unique_ptr<CDataItem> AddFileToList(const std::string& folder, const std::string& name, bool fetchIcon);
+    std::uint32_t AttributesOf(const std::string& path) const;
+    void OnShellNotify();
+    void onRefreshTimer();
+    // The end of a transfer runs the refresh that notifications asked for meanwhile.
+    void RunPendingLocalRefresh();
+    void UpdateLocalTotals();
+    void lvLocalColumnClick(int section);
+    void lvLocalDblClick();
+    bool lvLocalKeyDown(QKeyEvent* event);
+    void OnOpenShellItem();
+    void OnDeleteLocal();
+    void OnFileProperties();
+    void OnRenameLocal();
+    bool lvLocalEdited(int row, const std::string& caption);
+    void OnNewFolderLocal();
+    void OnShellMenu();
+    void OnExplorer();
+    void OnNavigateUpLocal();
+    void OnRefreshLocal();
+    void OnToggleHiddenFiles();
+    std::vector<CDataItem*> SelectedLocalEntries() const;
+    CDataItemList localEntries;
+    CDataItemListModel* localListModel = nullptr;
+    QFileSystemModel* shellModel = nullptr;
+    QFileSystemWatcher* localWatcher = nullptr;
+    QLabel* lblLocalRefreshing = nullptr;
+    QAction* actionShowHidden = nullptr;
+    QAction* actionExplorer = nullptr;
+    std::string currentLocalFolder;
+    std::string watchedFolder;
+    bool localRefreshing = false;
+    bool localRefreshPending = false;
+    int shellModelChanging = 0;
+
+    // ---- Synchronised browsing: src/local/SyncBrowseCommands.cpp ----
+    void LocalFollowsRemote();
+    void RemoteFollowsLocal();
+    int localFollowCount = 0;
+    int remoteFollowCount = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -8,16 +8,8 @@
 
 #include <fstream>
 #include <random>
-#include <sstream>
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteAll(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
@@ -41,7 +33,7 @@ TEST_F(ConfigStoreTest, MissingFileGivesDefaultsAndFirstWriteCreatesItPrivate) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(ReadAll(path), "[General]\nText=hello world\n");
+    EXPECT_EQ(testenv::ReadFile(path), "[General]\nText=hello world\n");
 }
 
 TEST_F(ConfigStoreTest, RoundTripsEveryKindAndKeepsOrder) {
@@ -90,7 +82,7 @@ TEST_F(ConfigStoreTest, ForeignLinesSurviveAndMalformedOnesAreSkipped) {
     EXPECT_EQ(store.ReadSectionValues("General").size(), 4u);
 
     ASSERT_TRUE(store.WriteString("General", "New", "x"));
-    const std::string content = ReadAll(path);
+    const std::string content = testenv::ReadFile(path);
     EXPECT_NE(content.find("; kept comment\n"), std::string::npos);
     EXPECT_NE(content.find("garbage line without equals\n"), std::string::npos);
     EXPECT_NE(content.find("Later=1\nNew=x\n"), std::string::npos);

@@ -9,7 +9,6 @@
 
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <thread>
 
 // Outside any namespace, as the main window is, so the logged function keeps only its own name.
@@ -21,13 +20,6 @@ struct LogProbe {
 };
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& content) {
     std::vector<std::string> lines;
@@ -61,7 +53,7 @@ struct DebugLogTest : ::testing::Test {
 
     std::vector<std::string> Messages() {
         std::vector<std::string> messages;
-        for (const std::string& line : Lines(ReadAll(path))) {
+        for (const std::string& line : Lines(testenv::ReadFile(path))) {
             EXPECT_TRUE(std::regex_search(line, kTimestamp)) << line;
             messages.push_back(line.size() > 15 ? line.substr(15) : line);
         }
@@ -133,7 +125,7 @@ TEST_F(DebugLogTest, NoLoggingTouchesNothing) {
     EXPECT_FALSE(OpenDebugLog(kept, true));
     EXPECT_FALSE(OpenDebugLog(folder + "/new/parvane.log", true));
     LogMessage("a", 1, "b", "dropped");
-    EXPECT_EQ(ReadAll(kept), "earlier\r\n");
+    EXPECT_EQ(testenv::ReadFile(kept), "earlier\r\n");
     EXPECT_FALSE(Exists(folder + "/new"));
     EXPECT_FALSE(TheDebugLog().IsOpen());
 }
@@ -144,7 +136,7 @@ TEST_F(DebugLogTest, ALogHeldByAnotherInstanceIsNeitherDeletedNorShared) {
     other.Log("first instance");
     EXPECT_FALSE(OpenDebugLog(path, false));
     EXPECT_FALSE(TheDebugLog().IsOpen());
-    EXPECT_EQ(Lines(ReadAll(path)).size(), 1u);
+    EXPECT_EQ(Lines(testenv::ReadFile(path)).size(), 1u);
 }
 
 TEST_F(DebugLogTest, LinesFromManyThreadsNeverInterleave) {
@@ -186,15 +178,15 @@ TEST(TLog, BackupCopiesAndEmptiesTheFile) {
     EXPECT_FALSE(Exists(folder + "/run-old.log"));
 
     log.Backup(0, false);
-    EXPECT_EQ(Lines(ReadAll(folder + "/run-old.log")).size(), 1u);
-    EXPECT_EQ(ReadAll(path), "");
+    EXPECT_EQ(Lines(testenv::ReadFile(folder + "/run-old.log")).size(), 1u);
+    EXPECT_EQ(testenv::ReadFile(path), "");
     log.Log("two");
     log.Backup(0, true);
     log.Log("three");
     log.Backup(0, true);
-    EXPECT_NE(ReadAll(folder + "/run-001.log").find("two"), std::string::npos);
-    EXPECT_NE(ReadAll(folder + "/run-002.log").find("three"), std::string::npos);
-    EXPECT_EQ(Lines(ReadAll(path)).size(), 0u);
+    EXPECT_NE(testenv::ReadFile(folder + "/run-001.log").find("two"), std::string::npos);
+    EXPECT_NE(testenv::ReadFile(folder + "/run-002.log").find("three"), std::string::npos);
+    EXPECT_EQ(Lines(testenv::ReadFile(path)).size(), 0u);
 
     TILog nothing;
     EXPECT_FALSE(nothing.Log("x"));

@@ -11,17 +11,9 @@
 #include <chrono>
 #include <functional>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int Count(const std::string& text, const std::string& part) {
     int count = 0;
@@ -77,17 +69,17 @@ struct ParvaneRunTest : ::testing::Test {
 };
 
 TEST_F(ParvaneRunTest, EachStartBeginsAFreshLogAndCountsInThePrivateSettings) {
-    const auto mainWindowShown = [&] { return ReadAll(logFile).find("Text Mode for:") != std::string::npos; };
-    ASSERT_TRUE(RunOnce({}, mainWindowShown)) << ReadAll(home + "/stderr.txt");
-    const std::string firstRun = ReadAll(logFile);
+    const auto mainWindowShown = [&] { return testenv::ReadFile(logFile).find("Text Mode for:") != std::string::npos; };
+    ASSERT_TRUE(RunOnce({}, mainWindowShown)) << testenv::ReadFile(home + "/stderr.txt");
+    const std::string firstRun = testenv::ReadFile(logFile);
     std::ofstream(logFile, std::ios::app) << "end of the first run\r\n";
     const auto secondWindowShown = [&] {
-        const std::string log = ReadAll(logFile);
+        const std::string log = testenv::ReadFile(logFile);
         return log.find("end of the first run") == std::string::npos && log.find("Text Mode for:") != std::string::npos;
     };
-    ASSERT_TRUE(RunOnce({"/nosplash"}, secondWindowShown)) << ReadAll(home + "/stderr.txt");
+    ASSERT_TRUE(RunOnce({"/nosplash"}, secondWindowShown)) << testenv::ReadFile(home + "/stderr.txt");
 
-    const std::string log = ReadAll(logFile);
+    const std::string log = testenv::ReadFile(logFile);
     EXPECT_EQ(log.find(": ====================== LOG OPENED ====="), 13u) << log;
     EXPECT_EQ(Count(log, "LOG OPENED"), 1);
     EXPECT_EQ(Count(log, "Application Initialized"), 1);
@@ -111,7 +103,7 @@ TEST_F(ParvaneRunTest, NoLoggingLeavesTheLastLogAlone) {
     ASSERT_TRUE(RunOnce({"-NOLOGGING", "/nosplash"},
                         [&] { return ConfigStore(Ini()).ReadInteger("Migration", "FromRegistry", 0) == 1; }));
     EXPECT_TRUE(SettingsSavedAtExit());  // the run went all the way
-    EXPECT_EQ(ReadAll(logFile), "an earlier run\r\n");
+    EXPECT_EQ(testenv::ReadFile(logFile), "an earlier run\r\n");
 }
 
 }  // namespace

@@ -11,4 +11,7 @@ const std::string& PrivateHome();
 // A fresh empty folder below the private home, removed with the process.
 std::string MakeTempDir(const std::string& prefix = "tmp");
 
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 }  // namespace testenv

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -60,6 +61,11 @@ std::string MakeTempDir(const std::string& prefix) {
     QDir(QString::fromStdString(path)).removeRecursively();
     QDir().mkpath(QString::fromStdString(path));
     return path;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace testenv

@@ -1,0 +1,193 @@
+#include "app/DebugLog.h"
+#include "config/Config.h"
+#include "local/TformProperties.h"
+#include "model/DataItem.h"
+#include "model/ItemListModel.h"
+#include "model/NameCompare.h"
+#include "ui/FileListView.h"
+#include "ui/TFormFTP.h"
+#include "ui/UiFacade.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+std::string JoinLocal(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool Exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// A free name for a rename that would land on an existing item: "name (2).ext", "name (3).ext", ...
+std::string FreeName(const std::string& folder, const std::string& name) {
+    if (!Exists(JoinLocal(folder, name)))
+        return name;
+    const std::string extension = ExtensionOf(name);
+    const std::string stem = name.substr(0, name.size() - extension.size());
+    for (int number = 2;; ++number) {
+        const std::string candidate = stem + " (" + std::to_string(number) + ")" + extension;
+        if (!Exists(JoinLocal(folder, candidate)))
+            return candidate;
+    }
+}
+
+// Moves one item to the trash, or deletes it when the user agrees after the trash refused.
+bool DeleteLocalItem(const CDataItem& item) {
+    const QString path = QString::fromStdString(item.Path);
+    if (QFile::moveToTrash(path))
+        return true;
+    const MessageAnswer answer =
+        ShowMessage("Delete", "'" + item.Name + "' cannot be moved to the trash.\n\nDelete it permanently?",
+                    MessageIcon::Warning, MessageButtons::YesNo);
+    if (answer != MessageAnswer::Yes)
+        return false;
+    const QFileInfo info(path);
+    // A link is removed as a link, never followed.
+    const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
+    if (!removed) {
+        LOG("Error: failed to delete '%s'", item.Path.c_str());
+        ErrorBox("Failed to delete '" + item.Name + "'.");
+    }
+    return removed;
+}
+
+}  // namespace
+
+void TFormFTP::OnOpenShellItem() {
+    const std::vector<CDataItem*> selected = SelectedLocalEntries();
+    if (selected.size() == 1)
+        Ui().OpenDocument(selected.front()->Path);
+}
+
+void TFormFTP::lvLocalDblClick() {
+    const std::vector<CDataItem*> selected = SelectedLocalEntries();
+    if (selected.size() != 1)
+        return;
+    const CDataItem& item = *selected.front();
+    if (item.IsFolder()) {
+        ChangeLocalFolder(item.Path);
+        return;
+    }
+    const std::string extension = AsciiUpper(ExtensionOf(item.FileName()));
+    const std::string dontOpen = AsciiUpper(TheProgramSettings().dontOpen) + ".";
+    if (extension.empty() || dontOpen.find(extension + ".") == std::string::npos)
+        OnOpenShellItem();
+}
+
+void TFormFTP::OnDeleteLocal() {
+    const std::vector<CDataItem*> selected = SelectedLocalEntries();
+    if (selected.empty())
+        return;
+    const std::string what =
+        selected.size() == 1 ? "'" + selected.front()->Name + "'" : std::to_string(selected.size()) + " items";
+    if (ShowMessage("Delete", "Move " + what + " to the trash?", MessageIcon::Question, MessageButtons::YesNo) !=
+        MessageAnswer::Yes)
+        return;
+    for (const CDataItem* item : selected) {
+        if (!DeleteLocalItem(*item))
+            break;
+    }
+    oRefreshTimer->start();
+}
+
+void TFormFTP::OnFileProperties() {
+    const std::vector<CDataItem*> selected = SelectedLocalEntries();
+    if (selected.size() != 1)
+        return;
+    TformProperties dialog(selected.front()->Path, selected.front()->TypeText, this);
+    Ui().ExecDialog(dialog);
+}
+
+void TFormFTP::OnRenameLocal() {
+    const QList<int> rows = lvLocal->SelectedRows();
+    if (rows.size() != 1)
+        return;
+    QAbstractItemView* view = lvLocal->ActiveView();
+    const QModelIndex index = localListModel->index(rows.front(), 0);
+    view->setCurrentIndex(index);
+    view->edit(index);
+}
+
+bool TFormFTP::lvLocalEdited(int row, const std::string& typedCaption) {
+    CDataItem* item = localEntries.Item(row);
+    const std::string caption = Trimmed(typedCaption);
+    if (!item || caption.empty() || caption == item->Name)
+        return false;
+    // Only the letter case changed: nothing to do, as a file manager would treat the same name.
+    if (EqualNamesNoCase(caption, item->Name))
+        return false;
+    if (caption.find('/') != std::string::npos) {
+        ErrorBox("A name cannot contain '/'.");
+        return false;
+    }
+    const std::string folder = currentLocalFolder;
+    const std::string newName = FreeName(folder, caption);
+    const std::string oldPath = JoinLocal(folder, item->FileName());
+    const std::string newPath = JoinLocal(folder, newName);
+    // rename() moves a symbolic link itself, so the link stays a link.
+    if (std::rename(oldPath.c_str(), newPath.c_str()) != 0) {
+        LOG("Error: rename of '%s' to '%s' failed: %s", oldPath.c_str(), newPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    item->SetPath(std::string(), newPath);
+    item->Name = newName;
+    return true;
+}
+
+void TFormFTP::OnNewFolderLocal() {
+    const std::optional<std::string> answer = InputBox("New Folder", "Enter name of new folder", "");
+    if (!answer)
+        return;
+    const std::string name = Trimmed(*answer);
+    if (name.empty())
+        return;
+    std::string error;
+    if (name.find('/') != std::string::npos)
+        error = "A folder name cannot contain '/'.";
+    else if (::mkdir(JoinLocal(currentLocalFolder, name).c_str(), 0777) != 0)
+        error = std::strerror(errno);
+    if (!error.empty()) {
+        LOG("Error: %s", error.c_str());
+        ErrorBox(error);
+    }
+}
+
+void TFormFTP::OnShellMenu() {
+    if (SelectedLocalEntries().empty())
+        return;
+    QMenu menu(this);
+    menu.addAction(actionOpen);
+    menu.addAction(actionRenameLocal);
+    menu.addAction(actionDeleteLocal);
+    menu.addAction(actionProperties);
+    menu.addSeparator();
+    menu.addAction(actionExplorer);
+    menu.exec(QCursor::pos());
+}
+
+void TFormFTP::OnExplorer() {
+    Ui().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(currentLocalFolder)).toString().toStdString());
+}

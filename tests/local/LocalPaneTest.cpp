@@ -1,0 +1,200 @@
+#include "app/ConfigStores.h"
+#include "model/DataItem.h"
+#include "model/ItemListModel.h"
+#include "support/TestEnvironment.h"
+#include "support/UiScript.h"
+#include "support/WaitFor.h"
+#include "ui/FileListView.h"
+#include "ui/TFormFTP.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QTreeView>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LocalPaneTest : public ::testing::Test {
+protected:
+    UiScript ui;
+    ScopedUiFacade scoped{ui};
+    TFormFTP form;
+    std::string folder = testenv::MakeTempDir("local");
+
+    void SetUp() override {
+        for (const char* name : {"alpha.txt", "beta.txt", "apple.txt", "avocado.txt", "cherry.txt"})
+            std::ofstream(folder + "/" + name) << name;
+        fs::create_directory(folder + "/docs");
+        form.ChangeLocalFolder(folder);
+    }
+
+    int RowOf(const std::string& name) {
+        for (int row = 0; row < form.localEntries.Count(); ++row)
+            if (form.localEntries.Item(row)->Name == name)
+                return row;
+        return -1;
+    }
+
+    void Select(std::initializer_list<const char*> names) {
+        QItemSelectionModel* selection = form.lvLocal->selectionModel();
+        selection->clearSelection();
+        for (const char* name : names)
+            selection->select(form.localListModel->index(RowOf(name), 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    std::set<std::string> SelectedNames() {
+        std::set<std::string> names;
+        for (const CDataItem* item : form.SelectedLocalEntries())
+            names.insert(item->Name);
+        return names;
+    }
+
+    void Type(const QString& text, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(form.lvLocal->ActiveView(), &press);
+    }
+};
+
+TEST_F(LocalPaneTest, ListsTheFolderSortedFoldersFirst) {
+    ASSERT_EQ(form.localEntries.Count(), 6);
+    EXPECT_EQ(form.localListModel->rowCount(), 6);
+    EXPECT_EQ(form.localEntries.Item(0)->Name, "docs");
+    EXPECT_EQ(form.localEntries.Item(1)->Name, "alpha.txt");
+    EXPECT_EQ(form.LocalFolder(), folder);
+}
+
+TEST_F(LocalPaneTest, RefreshKeepsTheSelectionByName) {
+    Select({"beta.txt", "cherry.txt"});
+    fs::rename(folder + "/cherry.txt", folder + "/cherry2.txt");
+    form.onRefreshTimer();
+    EXPECT_EQ(SelectedNames(), (std::set<std::string>{"beta.txt"}));
+    EXPECT_GE(RowOf("cherry2.txt"), 0);
+}
+
+TEST_F(LocalPaneTest, ChangesOnDiskRefreshTheList) {
+    std::ofstream(folder + "/new.txt") << "x";
+    EXPECT_TRUE(WaitFor([&] { return RowOf("new.txt") >= 0; }));
+}
+
+TEST_F(LocalPaneTest, NotificationsWaitForTheTransferInBigFolders) {
+    for (int i = 0; i < 50; ++i)
+        std::ofstream(folder + "/f" + std::to_string(i));
+    form.onRefreshTimer();
+    form.oRefreshTimer->stop();
+    form.transferActive = true;
+    form.OnShellNotify();
+    EXPECT_TRUE(form.localRefreshPending);
+    EXPECT_FALSE(form.oRefreshTimer->isActive());
+    form.transferActive = false;
+    form.RunPendingLocalRefresh();
+    EXPECT_TRUE(form.oRefreshTimer->isActive());
+}
+
+TEST_F(LocalPaneTest, TypeAheadCyclesAndWraps) {
+    std::vector<std::string> found;
+    for (int i = 0; i < 4; ++i) {
+        Type("a", Qt::Key_A);
+        const auto names = SelectedNames();
+        found.push_back(names.size() == 1 ? *names.begin() : "?");
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{"alpha.txt", "apple.txt", "avocado.txt", "alpha.txt"}));
+}
+
+TEST_F(LocalPaneTest, DoubleClickEntersFoldersAndOpensFiles) {
+    fs::create_directory(folder + "/bundle.zip");
+    form.onRefreshTimer();
+    Select({"bundle.zip"});
+    form.lvLocalDblClick();
+    ASSERT_EQ(ui.EventsOf(UiScript::Kind::OpenDocument).size(), 1u);  // a zip folder is a file here
+    EXPECT_EQ(ui.Last().text, folder + "/bundle.zip");
+
+    Select({"docs"});
+    form.lvLocalDblClick();
+    EXPECT_EQ(form.LocalFolder(), folder + "/docs");
+    EXPECT_EQ(form.localEntries.Count(), 0);
+}
+
+TEST_F(LocalPaneTest, RenameInPlaceKeepsLinksAndIgnoresCaseOnlyChanges) {
+    fs::create_symlink(folder + "/alpha.txt", folder + "/shortcut");
+    form.onRefreshTimer();
+    EXPECT_TRUE(form.lvLocalEdited(RowOf("shortcut"), "report"));
+    EXPECT_TRUE(fs::is_symlink(folder + "/report"));
+    EXPECT_EQ(fs::read_symlink(folder + "/report"), folder + "/alpha.txt");
+    EXPECT_EQ(form.localEntries.Item(RowOf("report"))->Path, folder + "/report");
+
+    EXPECT_FALSE(form.lvLocalEdited(RowOf("beta.txt"), "BETA.txt"));
+    EXPECT_TRUE(fs::exists(folder + "/beta.txt"));
+    EXPECT_FALSE(fs::exists(folder + "/BETA.txt"));
+
+    // A name already taken gets a free one instead of replacing the other item.
+    EXPECT_TRUE(form.lvLocalEdited(RowOf("beta.txt"), "cherry.txt"));
+    EXPECT_TRUE(fs::exists(folder + "/cherry (2).txt"));
+    EXPECT_TRUE(fs::exists(folder + "/cherry.txt"));
+}
+
+TEST_F(LocalPaneTest, NewFolderTrimsAndCancelCreatesNothing) {
+    ui.QueueInput(std::string("  fresh  "));
+    form.OnNewFolderLocal();
+    EXPECT_TRUE(fs::is_directory(folder + "/fresh"));
+    EXPECT_EQ(ui.Last().caption, "New Folder");
+    EXPECT_EQ(ui.Last().text, "Enter name of new folder");
+
+    const auto before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    ui.QueueInput(std::nullopt);
+    form.OnNewFolderLocal();
+    ui.QueueInput(std::string("   "));
+    form.OnNewFolderLocal();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), before);
+
+    ui.QueueInput(std::string("fresh"));
+    form.OnNewFolderLocal();
+    EXPECT_EQ(ui.Last().caption, "Error");
+    EXPECT_EQ(ui.Last().text, "File exists");
+}
+
+TEST_F(LocalPaneTest, DeleteMovesToTheTrashAfterAsking) {
+    Select({"beta.txt"});
+    ui.QueueMessageAnswer(MessageAnswer::No);
+    form.OnDeleteLocal();
+    EXPECT_TRUE(fs::exists(folder + "/beta.txt"));
+
+    fs::create_directories(testenv::PrivateHome() + "/.local/share");  // where the user's trash lives
+    ui.QueueMessageAnswer(MessageAnswer::Yes);
+    form.OnDeleteLocal();
+    EXPECT_FALSE(fs::exists(folder + "/beta.txt"));
+    EXPECT_TRUE(fs::exists(testenv::PrivateHome() + "/.local/share/Trash/files/beta.txt"));
+    EXPECT_EQ(ui.Last().text, "Move 'beta.txt' to the trash?");
+}
+
+TEST_F(LocalPaneTest, HiddenFilesToggleIsRemembered) {
+    std::ofstream(folder + "/.secret") << "x";
+    form.onRefreshTimer();
+    EXPECT_LT(RowOf(".secret"), 0);
+    form.actionShowHidden->trigger();
+    form.onRefreshTimer();
+    EXPECT_GE(RowOf(".secret"), 0);
+    EXPECT_TRUE(SettingsStore().ReadBool("MainForm", "ShowHiddenFiles", false));
+    form.actionShowHidden->trigger();
+    EXPECT_FALSE(SettingsStore().ReadBool("MainForm", "ShowHiddenFiles", true));
+}
+
+TEST_F(LocalPaneTest, FooterCountsSelectedFilesOrEverything) {
+    form.UpdateLocalTotals();
+    EXPECT_EQ(form.lblLocalFiles->text(), "6");
+    Select({"alpha.txt", "docs"});
+    form.UpdateLocalTotals();
+    EXPECT_EQ(form.lblLocalFiles->text(), "1");
+    EXPECT_EQ(form.lblLocalBytes->text(), "9");
+}
+
+}  // namespace
