@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QTreeView>
 
 bool TFormFTP::lvLocalKeyDown(QKeyEvent* event) {
     // Keys that a caption editor passes on reach the view too; they are not the list's.
@@ -34,4 +35,22 @@ bool TFormFTP::lvLocalKeyDown(QKeyEvent* event) {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     return RunTypeAhead(*lvLocal, localEntries, event->text());
+}
+
+bool TFormFTP::tvShellKeyDown(QKeyEvent* event) {
+    if (QApplication::focusWidget() != tvShell || event->modifiers() != Qt::NoModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        OnDeleteShellFolder();
+        return true;
+    case Qt::Key_F2:
+        tvShell->edit(tvShell->currentIndex());
+        return true;
+    case Qt::Key_F5:
+        OnRefreshLocal();
+        return true;
+    default:
+        return false;
+    }
 }

@@ -54,13 +54,18 @@ std::string FreeName(const std::string& folder, const std::string& name) {
     }
 }
 
+struct LocalItemRef {
+    std::string path;
+    std::string name;
+};
+
 // Moves one item to the trash, or deletes it when the user agrees after the trash refused.
-bool DeleteLocalItem(const CDataItem& item) {
-    const QString path = QString::fromStdString(item.Path);
+bool DeleteLocalItem(const LocalItemRef& item) {
+    const QString path = QString::fromStdString(item.path);
     if (QFile::moveToTrash(path))
         return true;
     const MessageAnswer answer =
-        ShowMessage("Delete", "'" + item.Name + "' cannot be moved to the trash.\n\nDelete it permanently?",
+        ShowMessage("Delete", "'" + item.name + "' cannot be moved to the trash.\n\nDelete it permanently?",
                     MessageIcon::Warning, MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes)
         return false;
@@ -68,10 +73,25 @@ bool DeleteLocalItem(const CDataItem& item) {
     // A link is removed as a link, never followed.
     const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
     if (!removed) {
-        LOG("Error: failed to delete '%s'", item.Path.c_str());
-        ErrorBox("Failed to delete '" + item.Name + "'.");
+        LOG("Error: failed to delete '%s'", item.path.c_str());
+        ErrorBox("Failed to delete '" + item.name + "'.");
     }
     return removed;
+}
+
+// Asks once for all items; false when the user declined or an item stayed.
+bool DeleteLocalItems(const std::vector<LocalItemRef>& items) {
+    if (items.empty())
+        return false;
+    const std::string what = items.size() == 1 ? "'" + items.front().name + "'" : std::to_string(items.size()) + " items";
+    if (ShowMessage("Delete", "Move " + what + " to the trash?", MessageIcon::Question, MessageButtons::YesNo) !=
+        MessageAnswer::Yes)
+        return false;
+    for (const LocalItemRef& item : items) {
+        if (!DeleteLocalItem(item))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -98,19 +118,22 @@ void TFormFTP::lvLocalDblClick() {
 }
 
 void TFormFTP::OnDeleteLocal() {
-    const std::vector<CDataItem*> selected = SelectedLocalEntries();
-    if (selected.empty())
+    std::vector<LocalItemRef> items;
+    for (const CDataItem* item : SelectedLocalEntries())
+        items.push_back({item->Path, item->Name});
+    if (items.empty())
         return;
-    const std::string what =
-        selected.size() == 1 ? "'" + selected.front()->Name + "'" : std::to_string(selected.size()) + " items";
-    if (ShowMessage("Delete", "Move " + what + " to the trash?", MessageIcon::Question, MessageButtons::YesNo) !=
-        MessageAnswer::Yes)
-        return;
-    for (const CDataItem* item : selected) {
-        if (!DeleteLocalItem(*item))
-            break;
-    }
+    DeleteLocalItems(items);
     oRefreshTimer->start();
+}
+
+void TFormFTP::OnDeleteShellFolder() {
+    const QFileInfo folder(QString::fromStdString(currentLocalFolder));
+    if (folder.isRoot())
+        return;
+    const std::string parent = folder.absolutePath().toStdString();
+    if (DeleteLocalItems({{currentLocalFolder, folder.fileName().toStdString()}}))
+        ChangeLocalFolder(parent);
 }
 
 void TFormFTP::OnFileProperties() {

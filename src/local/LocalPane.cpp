@@ -111,10 +111,21 @@ void TFormFTP::SetUpLocalPane() {
     connect(shellModel, &QAbstractItemModel::modelAboutToBeReset, this, beginChange);
     connect(shellModel, &QAbstractItemModel::modelReset, this, endChange);
     connect(shellModel, &QFileSystemModel::directoryLoaded, this, [this] { SelectShellFolder(); });
+    connect(shellModel, &QFileSystemModel::fileRenamed, this,
+            [this](const QString& folder, const QString& oldName, const QString& newName) {
+                const QString renamed = QDir(folder).filePath(oldName);
+                if (QString::fromStdString(currentLocalFolder) == renamed)
+                    ChangeLocalFolder(QDir(folder).filePath(newName).toStdString());
+            });
     tvShell->setModel(shellModel);
     for (int column = 1; column < shellModel->columnCount(); ++column)
         tvShell->hideColumn(column);
     tvShell->setHeaderHidden(true);
+    // Folders are renamed in the tree (F2); nothing is dragged or dropped there.
+    shellModel->setReadOnly(false);
+    tvShell->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvShell->setDragDropMode(QAbstractItemView::NoDragDrop);
+    KeyFilter::Install(tvShell, [this](QKeyEvent* event) { return tvShellKeyDown(event); });
     connect(tvShell->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
         // The model reloads folders in the background; a selection it moves is not the user's choice.
         if (shellModelChanging > 0)

@@ -275,6 +275,9 @@ public:
     void lvLocalColumnClick(int section);
     void lvLocalDblClick();
     bool lvLocalKeyDown(QKeyEvent* event);
+    bool tvShellKeyDown(QKeyEvent* event);
+    // Deletes the folder the tree shows and moves to its parent.
+    void OnDeleteShellFolder();
     void OnOpenShellItem();
     void OnDeleteLocal();
     void OnFileProperties();

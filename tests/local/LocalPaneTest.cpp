@@ -176,6 +176,16 @@ TEST_F(LocalPaneTest, DeleteMovesToTheTrashAfterAsking) {
     EXPECT_EQ(ui.Last().text, "Move 'beta.txt' to the trash?");
 }
 
+TEST_F(LocalPaneTest, TreeDeleteRemovesTheShownFolderAndMovesUp) {
+    fs::create_directories(testenv::PrivateHome() + "/.local/share");
+    form.ChangeLocalFolder(folder + "/docs");
+    ui.QueueMessageAnswer(MessageAnswer::Yes);
+    form.OnDeleteShellFolder();
+    EXPECT_FALSE(fs::exists(folder + "/docs"));
+    EXPECT_EQ(form.LocalFolder(), folder);
+    EXPECT_EQ(ui.Last().text, "Move 'docs' to the trash?");
+}
+
 TEST_F(LocalPaneTest, HiddenFilesToggleIsRemembered) {
     std::ofstream(folder + "/.secret") << "x";
     form.onRefreshTimer();
