@@ -5,7 +5,6 @@
 #include "model/DateTime.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <ctime>
 #include <optional>
@@ -26,7 +25,8 @@ Today ReadToday() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// Listing keywords are ASCII; the locale plays no part.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -177,8 +177,7 @@ void ParseUnixLine(ListingEntry& entry, bool ownerlessCorrection, const Today& t
     }
 
     std::string_view size;
-    if (ownerlessCorrection && !rest.empty() && std::isalpha(static_cast<unsigned char>(rest[0])) &&
-        static_cast<unsigned char>(rest[0]) < 0x80) {
+    if (ownerlessCorrection && !rest.empty() && Upper(rest[0]) >= 'A' && Upper(rest[0]) <= 'Z') {
         size = group;
         group = owner;
         owner = {};

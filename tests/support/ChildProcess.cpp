@@ -81,6 +81,15 @@ void ChildProcess::Stop(int graceMs) {
     pid_ = -1;
 }
 
+int ChildProcess::WaitForExit() {
+    if (pid_ <= 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 bool ChildProcess::Running() {
     if (pid_ <= 0)
         return false;

@@ -17,6 +17,8 @@ public:
     bool Running();
     // SIGTERM, and SIGKILL when the program has not ended after graceMs.
     void Stop(int graceMs = 2000);
+    // Waits for the program to end by itself; returns its exit status (-1 when it did not exit normally).
+    int WaitForExit();
 
 private:
     int pid_ = -1;

@@ -1,0 +1,221 @@
+// Downloads and uploads one 1 GiB file and 1000 files of 64 KiB from a local vsftpd, with the
+// client, with curl and with lftp, and prints the client's throughput as a ratio to each.
+#include "ftp/FtpClient.h"
+#include "support/ChildProcess.h"
+#include "support/TestEnvironment.h"
+#include "support/VsftpdServer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t BigSize = 1024LL * 1024 * 1024;
+constexpr int SmallCount = 1000;
+constexpr std::int64_t SmallSize = 64 * 1024;
+constexpr int Rounds = 3;
+
+std::string SmallName(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%04d.bin", index);
+    return name;
+}
+
+void WritePattern(const std::string& path, std::int64_t size) {
+    std::vector<char> block(1024 * 1024);
+    std::mt19937 generator(static_cast<unsigned>(size));
+    for (char& byte : block)
+        byte = static_cast<char>(generator());
+    std::ofstream file(path, std::ios::binary);
+    for (std::int64_t written = 0; written < size;) {
+        const std::int64_t count = std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), size - written);
+        file.write(block.data(), count);
+        written += count;
+    }
+}
+
+void Run(const std::vector<std::string>& argv) {
+    ChildProcess process(argv, "/dev/null");
+    if (process.WaitForExit() != 0)
+        throw std::runtime_error(argv[0] + " failed");
+}
+
+// The best of a few rounds, in seconds; prepare runs before each round, untimed.
+double BestSeconds(const std::function<void(int round)>& run, const std::function<void()>& prepare) {
+    double best = 1e9;
+    for (int round = 0; round < Rounds; ++round) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        run(round);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+class Bench {
+public:
+    Bench() : local_(testenv::MakeTempDir("local")) {
+        pub_ = server_.UploadFolder();
+        url_ = "ftp://127.0.0.1:" + std::to_string(server_.Port()) + "/pub/";
+        WritePattern(pub_ + "/big.bin", BigSize);
+        WritePattern(local_ + "/big.bin", BigSize);
+        std::filesystem::create_directories(pub_ + "/small");
+        std::filesystem::create_directories(local_ + "/small");
+        for (int i = 0; i < SmallCount; ++i) {
+            WritePattern(pub_ + "/small/" + SmallName(i), SmallSize);
+            WritePattern(local_ + "/small/" + SmallName(i), SmallSize);
+        }
+        std::filesystem::create_directories(pub_ + "/up");
+        ::chmod((pub_ + "/up").c_str(), 0777);
+        SetSocketWaitHook([] {});
+    }
+
+    // Uploads land in a fresh folder each round: anonymous users may not overwrite.
+    void ClearUploads() {
+        std::filesystem::remove_all(pub_ + "/up");
+        std::filesystem::create_directories(pub_ + "/up");
+        ::chmod((pub_ + "/up").c_str(), 0777);
+        std::filesystem::remove_all(local_ + "/down");
+        std::filesystem::create_directories(local_ + "/down");
+    }
+
+    void Connect(FtpClient& client, int bufferSize) {
+        client.Host = "127.0.0.1";
+        client.Port = server_.Port();
+        client.Username = "anonymous";
+        client.Password = "bench@example.org";
+        client.Passive = true;
+        client.RecvBufferSize = bufferSize;
+        client.SendBufferSize = bufferSize;
+        client.Connect(5000);
+        client.Login();
+    }
+
+    double ParvaneBig(bool upload, int bufferSize) {
+        return BestSeconds(
+            [&](int) {
+                FtpClient client;
+                Connect(client, bufferSize);
+                if (upload)
+                    client.Put(local_ + "/big.bin", "pub/up/big.bin", false);
+                else
+                    client.Get("pub/big.bin", local_ + "/down/big.bin", true, false);
+            },
+            [this] { ClearUploads(); });
+    }
+
+    double ParvaneSmall(bool upload, int bufferSize) {
+        return BestSeconds(
+            [&](int) {
+                FtpClient client;
+                Connect(client, bufferSize);
+                for (int i = 0; i < SmallCount; ++i) {
+                    if (upload)
+                        client.Put(local_ + "/small/" + SmallName(i), "pub/up/" + SmallName(i), false);
+                    else
+                        client.Get("pub/small/" + SmallName(i), local_ + "/down/" + SmallName(i), true, false);
+                }
+            },
+            [this] { ClearUploads(); });
+    }
+
+    double CurlBig(bool upload) {
+        return BestSeconds(
+            [&](int) {
+                if (upload)
+                    Run({"/usr/bin/curl", "-s", "-S", "-T", local_ + "/big.bin", url_ + "up/big.bin"});
+                else
+                    Run({"/usr/bin/curl", "-s", "-S", "-o", local_ + "/down/big.bin", url_ + "big.bin"});
+            },
+            [this] { ClearUploads(); });
+    }
+
+    double CurlSmall(bool upload) {
+        const std::string config = local_ + "/curl.cfg";
+        {
+            std::ofstream file(config);
+            for (int i = 0; i < SmallCount; ++i) {
+                if (upload)
+                    file << "upload-file = \"" << local_ << "/small/" << SmallName(i) << "\"\nurl = \"" << url_
+                         << "up/" << SmallName(i) << "\"\n";
+                else
+                    file << "url = \"" << url_ << "small/" << SmallName(i) << "\"\noutput = \"" << local_
+                         << "/down/" << SmallName(i) << "\"\n";
+            }
+        }
+        return BestSeconds([&](int) { Run({"/usr/bin/curl", "-s", "-S", "-K", config}); },
+                           [this] { ClearUploads(); });
+    }
+
+    double LftpBig(bool upload) {
+        return BestSeconds(
+            [&](int) {
+                Lftp(upload ? "put " + local_ + "/big.bin -o pub/up/big.bin"
+                            : "get pub/big.bin -o " + local_ + "/down/big.bin");
+            },
+            [this] { ClearUploads(); });
+    }
+
+    double LftpSmall(bool upload) {
+        return BestSeconds(
+            [&](int) {
+                Lftp(upload ? "mput -O pub/up " + local_ + "/small/*" : "mget -O " + local_ + "/down pub/small/*");
+            },
+            [this] { ClearUploads(); });
+    }
+
+private:
+    void Lftp(const std::string& command) {
+        Run({"/usr/bin/lftp", "-c",
+             "set cmd:interactive no; set xfer:clobber on; open -p " + std::to_string(server_.Port()) +
+                 " 127.0.0.1; " + command});
+    }
+
+    VsftpdServer server_;
+    std::string local_;
+    std::string pub_;
+    std::string url_;
+};
+
+void Report(const char* name, std::int64_t bytes, double parvane, double curl, double lftp) {
+    auto rate = [bytes](double seconds) { return static_cast<double>(bytes) / seconds / 1e6; };
+    const double faster = std::max(rate(curl), rate(lftp));
+    std::printf("%-32s %10.0f %10.0f %10.0f %9.2f %9.2f %9.2f\n", name, rate(parvane), rate(curl), rate(lftp),
+                rate(parvane) / rate(curl), rate(parvane) / rate(lftp), rate(parvane) / faster);
+}
+
+}  // namespace
+
+int main() {
+    try {
+        Bench bench;
+        std::printf("%-32s %10s %10s %10s %9s %9s %9s\n", "case (best of 3, MB/s)", "parvane", "curl", "lftp",
+                    "/curl", "/lftp", "/faster");
+        const double curlDown = bench.CurlBig(false);
+        const double lftpDown = bench.LftpBig(false);
+        const double curlUp = bench.CurlBig(true);
+        const double lftpUp = bench.LftpBig(true);
+        Report("1 GiB download, 58080 buffers", BigSize, bench.ParvaneBig(false, 58080), curlDown, lftpDown);
+        Report("1 GiB download, 5808 buffers", BigSize, bench.ParvaneBig(false, 5808), curlDown, lftpDown);
+        Report("1 GiB upload, 58080 buffers", BigSize, bench.ParvaneBig(true, 58080), curlUp, lftpUp);
+        Report("1 GiB upload, 5808 buffers", BigSize, bench.ParvaneBig(true, 5808), curlUp, lftpUp);
+        const std::int64_t smallBytes = SmallCount * SmallSize;
+        Report("1000 x 64 KiB download", smallBytes, bench.ParvaneSmall(false, 58080), bench.CurlSmall(false),
+               bench.LftpSmall(false));
+        Report("1000 x 64 KiB upload", smallBytes, bench.ParvaneSmall(true, 58080), bench.CurlSmall(true),
+               bench.LftpSmall(true));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "benchmark failed: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
