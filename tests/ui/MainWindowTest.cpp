@@ -433,4 +433,20 @@ TEST_F(MainWindowTest, AboutBoxIsModalAndClosedByAClick) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST_F(MainWindowTest, ApplySettingsSetsTheDisplayFontEverywhere) {
+    Show();
+    SettingsStore().WriteInteger("General", "DisplayFont", 3);
+    LoadSettings();
+    form->ApplySettings();
+    for (QWidget* view : {static_cast<QWidget*>(form->memoLog), static_cast<QWidget*>(form->tvShell),
+                          static_cast<QWidget*>(form->tvRemote),
+                          static_cast<QWidget*>(form->lvLocal->DetailsView()),
+                          static_cast<QWidget*>(form->lvRemote->ListView())}) {
+        EXPECT_EQ(view->font().pointSize(), 14) << view->objectName().toStdString();
+    }
+    EXPECT_EQ(form->lvRemote->CurrentStyle(), FileListView::Style::Details) << "the view style is kept";
+    SettingsStore().WriteInteger("General", "DisplayFont", 0);
+    LoadSettings();
+}
+
 }  // namespace
