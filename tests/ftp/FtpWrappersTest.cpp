@@ -14,7 +14,7 @@
 #include <fstream>
 
 using ftptest::PatternBytes;
-using ftptest::ReadFile;
+using testenv::ReadFile;
 using ftptest::WriteFile;
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <QPushButton>
 
-using ftptest::ReadFile;
+using testenv::ReadFile;
 
 namespace {
 
