@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 
-using ftptest::ReadFile;
+using testenv::ReadFile;
 using ftptest::WriteFile;
 
 namespace {
