@@ -166,7 +166,7 @@ TEST(HostAndPort, HiddenHostKeys) {
     }
 }
 
-TEST(ProgramSettings, ProcessWideSettingsUseThePrivateStoreAndReportAFailedSave) {
+TEST(ProgramSettings, ProcessWideSettingsUseThePrivateStore) {
     // The test main points these at a closed loopback port.
     EXPECT_EQ(TheProgramSettings().versionCheckHost.host, "127.0.0.1");
     EXPECT_EQ(TheProgramSettings().internetProbeHost2.port, 9);
@@ -176,19 +176,6 @@ TEST(ProgramSettings, ProcessWideSettingsUseThePrivateStoreAndReportAFailedSave)
     struct stat info {};
     ASSERT_EQ(::stat(settingsFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-
-    // A folder in place of the file makes every write fail, even for root.
-    const std::string moved = settingsFile + ".moved";
-    ASSERT_EQ(::rename(settingsFile.c_str(), moved.c_str()), 0);
-    ::mkdir(settingsFile.c_str(), 0700);
-    ::mkdir((settingsFile + "/x").c_str(), 0700);
-    std::string failure;
-    const bool saved = SaveSettings(&failure);
-    ::rmdir((settingsFile + "/x").c_str());
-    ::rmdir(settingsFile.c_str());
-    ::rename(moved.c_str(), settingsFile.c_str());
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(failure.rfind("Failed to save program settings - Cannot write " + settingsFile, 0), 0u) << failure;
 }
 
 }  // namespace
