@@ -214,6 +214,13 @@ TEST_F(ConnectOnPyftpdlib, DisconnectCommand) {
     EXPECT_FALSE(form->actionDisconnect->isEnabled());
 }
 
+TEST_F(SessionTest, AnonymousLoginIsNotPromptedEvenWithoutAPassword) {
+    const TestServer server(ServerKind::Vsftpd);
+    UseServer(server.port, "anonymous", "");
+    ConnectOrFail();
+    EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Dialog).empty());
+}
+
 // Connect failures and the message each one gives.
 TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
     SettingsGuard settings;
