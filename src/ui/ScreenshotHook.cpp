@@ -51,6 +51,7 @@ void ArmScreenshotHook(QMainWindow& window) {
                     "You are currently still connected to a remote site.\n\n"
                     "Are you sure that you want to disconnect and exit the program?",
                     "Disconnect and &Exit", "Leave &Connected", &window);
-        QApplication::quit();
+        // Ends the run without the close questions a real quit would ask.
+        QCoreApplication::exit(0);
     });
 }
