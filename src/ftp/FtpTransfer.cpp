@@ -211,6 +211,9 @@ void FtpClient::ConnectPassiveChannel(const std::pair<std::string, int>& address
         LOG("PASV reply names %s, connecting to %s", address.first.c_str(), peer.c_str());
     dataChannel_ = std::make_unique<TcpSocket>();
     dataChannel_->Connect(peer, address.second, 0, "", DataSliceMs, nullptr);
+    // An abort while the connect was under way found nothing to close yet.
+    if (aborted_)
+        dataChannel_->Close();
 }
 
 void FtpClient::OpenActiveChannel() {

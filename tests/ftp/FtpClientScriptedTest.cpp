@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 
-using ftptest::ReadFile;
+using testenv::ReadFile;
 using ftptest::WriteFile;
 
 namespace {
@@ -467,6 +467,44 @@ TEST_F(FtpClientScriptedTest, TransferTypeChangeDuringATransferIsIgnored) {
     EXPECT_EQ(client.TransferType(), ftBinary);
     client.Disconnect();
     EXPECT_EQ(server.Finish(), (std::vector<std::string>{"PASV", "RETR name"}));
+}
+
+TEST_F(FtpClientScriptedTest, ListingIsDetectedCorrectedAndParsedOncePerList) {
+    const std::vector<std::string> listings = {"d-odd-mode 1 a b 0 Jan 1 2000 first\r\nweird\r\n",
+                                               "01-12-07  10:30AM       <DIR>          Docs\n"};
+    ScriptedServer server([&listings](ScriptedSession& s) {
+        s.Reply("220 ready");
+        for (const std::string& listing : listings) {
+            s.ReadLine();
+            s.Reply(PassiveReply(s));
+            s.ReadLine();
+            s.Reply("150 here it comes");
+            s.AcceptData().Send(listing);
+            s.Reply("226 done");
+        }
+        s.Control().ReceiveAll(10000);
+    });
+    std::vector<std::string> checked;
+    client.OnCheckListFormat = [&checked](const void*, const std::string& firstLine, ListingFormat& format) {
+        checked.push_back(firstLine);
+        CheckListFormat(firstLine, format);
+    };
+    ConnectTo(server);
+    std::vector<std::string> raw;
+    client.List(&raw, "-la   ", true);
+    EXPECT_EQ(raw, (std::vector<std::string>{"d-odd-mode 1 a b 0 Jan 1 2000 first", "weird"}));
+    ASSERT_EQ(client.DirectoryListing().Count(), 1);
+    EXPECT_EQ(client.DirectoryListing().ListFormat, ListingFormat::UnixFormat);
+    client.DirectoryListing()[0].Name = "kept";
+    EXPECT_EQ(client.DirectoryListing()[0].Name, "kept");
+    EXPECT_EQ(checked.size(), 1u);
+
+    client.List(nullptr, "", true);
+    ASSERT_EQ(client.DirectoryListing().Count(), 1);
+    EXPECT_EQ(client.DirectoryListing()[0].Name, "Docs");
+    EXPECT_EQ(client.DirectoryListing().ListFormat, ListingFormat::DosFormat);
+    client.Disconnect();
+    EXPECT_EQ(server.Finish(), (std::vector<std::string>{"PASV", "LIST -la", "PASV", "LIST"}));
 }
 
 TEST_F(FtpClientScriptedTest, LogInterceptSeesBothDirectionsAndStatus) {

@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,7 +23,7 @@
 #include <sstream>
 
 using ftptest::PatternBytes;
-using ftptest::ReadFile;
+using testenv::ReadFile;
 using ftptest::WriteFile;
 
 namespace {
@@ -134,10 +139,28 @@ TEST_P(FtpClientServerTest, TransfersAreByteExactBothWays) {
         WriteFile(Local("up"), content);
         client.RecvBufferSize = 58080;
         client.SendBufferSize = 5808;
+        std::vector<std::string> work;
+        client.OnWorkBegin = [&work](const void*, WorkMode mode, std::int64_t expected) {
+            work.push_back((mode == WorkMode::Write ? "begin write " : "begin read ") + std::to_string(expected));
+        };
+        client.OnWork = [&work](const void*, WorkMode, std::int64_t total) { work.push_back(std::to_string(total)); };
+        client.OnWorkEnd = [&work](const void*, WorkMode) { work.push_back("end"); };
         client.Put(Local("up"), name, false);
         EXPECT_EQ(ReadFile(Remote(name)), content);
         client.Get(name, Local("down"), true, false);
         EXPECT_EQ(ReadFile(Local("down")), content);
+
+        // Uploads announce their size, downloads do not know it; totals run up to the size.
+        ASSERT_GE(work.size(), 4u);
+        EXPECT_EQ(work.front(), "begin write " + std::to_string(size));
+        const auto readBegin = std::find(work.begin(), work.end(), "begin read 0");
+        ASSERT_NE(readBegin, work.end());
+        EXPECT_EQ(*(readBegin - 1), "end");
+        EXPECT_EQ(work.back(), "end");
+        if (size > 0) {
+            EXPECT_EQ(*(readBegin - 2), std::to_string(size));
+            EXPECT_EQ(*(work.end() - 2), std::to_string(size));
+        }
     }
 }
 
@@ -280,6 +303,37 @@ TEST_P(FtpClientServerTest, AbortInTheMiddleLeavesTheConnectionUsable) {
     EXPECT_LT(ReadFile(Remote("upload.bin")).size(), content.size());
     client.DiscardPendingReplies();
     EXPECT_EQ(client.RetrieveCurrentDir(), server->remoteFolder);
+}
+
+TEST(FtpClientConnect, ConnectThatNeverCompletesTimesOut) {
+    // A listener whose queue is full drops further connection requests, so the connect hangs.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    std::vector<int> queued;
+    for (int i = 0; i < 4; ++i) {
+        queued.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        ::connect(queued.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    FtpClient client;
+    client.Host = "127.0.0.1";
+    client.Port = ntohs(address.sin_port);
+    try {
+        client.Connect(500);
+        ADD_FAILURE() << "connected";
+    } catch (const ConnectTimeoutError& error) {
+        EXPECT_STREQ(error.what(), "Connect timed out.");
+    } catch (const FtpError& error) {
+        ADD_FAILURE() << error.what();
+    }
+    for (const int fd : queued)
+        ::close(fd);
+    ::close(listener);
 }
 
 TEST(FtpClientConnect, RefusedPortAndUnknownHostGiveSocketErrors) {

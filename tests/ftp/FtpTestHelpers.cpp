@@ -1,15 +1,9 @@
 #include "ftp/FtpTestHelpers.h"
 
 #include <fstream>
-#include <iterator>
 #include <random>
 
 namespace ftptest {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

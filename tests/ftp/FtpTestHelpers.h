@@ -5,7 +5,6 @@
 
 namespace ftptest {
 
-std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 // Reproducible bytes that differ from block to block, so misplaced data shows.
 std::string PatternBytes(std::size_t size, unsigned seed = 1);

@@ -1,6 +1,9 @@
+#include "app/DebugLog.h"
+#include "app/LogSetup.h"
 #include "ftp/FtpErrors.h"
 #include "ftp/ListingParser.h"
 #include "model/DateTime.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,8 @@ std::vector<std::string> Names(const ListingEntries& entries) {
 }
 
 TEST(ListingLoading, TotalBlankAndOddLines) {
+    const std::string logPath = testenv::MakeTempDir("listing-log") + "/parvane.log";
+    ASSERT_TRUE(OpenDebugLog(logPath, false));
     ListingEntries entries;
     entries.LoadList({"total 24", "-rw-r--r-- 1 a b 1 Jan 1 2000 first", "  \t ",
                       "-rw-r--r-- 1 a b 1 Okt 1 2000 odd month", "-rw-r--r-- 1 a b 1 Feb 30 2000 impossible day", "",
@@ -199,6 +204,10 @@ TEST(ListingLoading, TotalBlankAndOddLines) {
     // Only the lines that cannot be read are left out; the rest of the folder stays visible.
     EXPECT_EQ(Names(entries), (std::vector<std::string>{"first", "last"}));
     EXPECT_EQ(entries[0].RawLine, "-rw-r--r-- 1 a b 1 Jan 1 2000 first");
+    TheDebugLog().Close();
+    const std::string log = testenv::ReadFile(logPath);
+    EXPECT_NE(log.find("Skipped LIST line: -rw-r--r-- 1 a b 1 Okt 1 2000 odd month\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Skipped LIST line: -rw-r--r-- 1 a b 1 Feb 30 2000 impossible day\r\n"), std::string::npos);
 
     entries.ListFormat = ListingFormat::UnknownFormat;
     entries.LoadList({"one", "two"});
