@@ -19,7 +19,8 @@ void TFormFTP::OnStartupTimer() {
     if (name.empty())
         return;
     LoadConnection(name, connectionDetails);
-    // Connect here once the session code provides TFormFTP::Connect (when Server is not empty).
+    if (!connectionDetails.Server.empty())
+        Connect();
 }
 
 void TFormFTP::ConnectInNewSession(const std::string& connectionName) {

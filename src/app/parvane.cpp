@@ -22,6 +22,9 @@ void RunMainWindow(ParvaneApplication& app, std::unique_ptr<TformConfig>& config
     formCleanUp = new TformCleanUp(&mainWindow);
     CreatePromptForm(&mainWindow);
     mainWindow.show();
+    // Window managers keep it on top by its hint; without one it must be raised over the new window.
+    if (splash != nullptr && splash->isVisible())
+        splash->raise();
     if (!app.TerminationRequested())
         app.exec();
     // The settings are saved before the main window goes, which is last.

@@ -1,11 +1,15 @@
 #include "model/DataItem.h"
 
+#include "app/DebugLog.h"
+#include "ftp/ListingParser.h"
 #include "model/DateTime.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -103,10 +107,44 @@ const std::string& CDataItem::FileName() const {
     return fileNameCache.empty() ? Path : fileNameCache;
 }
 
+void CDataItem::FromListingEntry(const ListingEntry& entry, const std::string& remoteFolder) {
+    Size = entry.Size;
+    Modified = entry.Modified;
+    HasDate = true;
+    // DOS listings carry no permissions.
+    const bool hasRights = !entry.GroupRights.empty() && entry.GroupRights[0] != '?';
+    Attributes = hasRights ? entry.OwnerRights + entry.GroupRights + entry.OtherRights : std::string();
+    Owner = entry.Owner;
+    Group = entry.Group;
+    fileNameCache.clear();
+    Name = entry.Name;
+    if (entry.EntryType == ListingEntryType::SymbolicLink) {
+        Path = entry.LinkTarget;
+        std::replace(Path.begin(), Path.end(), '/', '\\');
+        const std::string extension = ExtensionOf(entry.LinkTarget);
+        TypeText = AsciiUpper(extension);
+        // Only a guess: the remote list asks the server where the answer matters.
+        Flags = LinkFlag | (extension.empty() ? FolderFlag : FileFlag);
+        return;
+    }
+    SetPath(remoteFolder, entry.Name);
+    TypeText = AsciiUpper(ExtensionOf(entry.Name));
+    Flags = entry.EntryType == ListingEntryType::Directory ? FolderFlag : FileFlag;
+}
+
+std::unique_ptr<CDataItem> CDataItem::NewFromListingEntry(const ListingEntry& entry,
+                                                          const std::string& remoteFolder) {
+    auto item = std::make_unique<CDataItem>();
+    item->FromListingEntry(entry, remoteFolder);
+    return item;
+}
+
 bool CDataItem::FromPath(const std::string& localPath) {
     struct stat linkStatus {};
-    if (::lstat(localPath.c_str(), &linkStatus) != 0)
+    if (::lstat(localPath.c_str(), &linkStatus) != 0) {
+        LOG("Exception %s at 0x%06X", std::strerror(errno), CallerAddress());
         return false;
+    }
     const bool isLink = S_ISLNK(linkStatus.st_mode);
     struct stat status {};
     // A dangling link is still listed, as the link itself.
@@ -129,6 +167,8 @@ bool CDataItem::FromPath(const std::string& localPath) {
     Size = isFolder ? 0 : static_cast<std::int64_t>(status.st_size);
     const std::optional<double> modified = LocalDateTimeFromTime(status.st_mtim.tv_sec);
     HasDate = modified.has_value();
+    if (!HasDate)
+        LOG("Exception no local time (%s)", localPath.c_str());
     Modified = modified.value_or(0);
     Flags = (isFolder ? FolderFlag : FileFlag) | (isLink ? LinkFlag : 0);
     OverlayIndex = isLink ? 1 : -1;

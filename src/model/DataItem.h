@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct ListingEntry;
+
 // The record of one file, folder, parent entry or link, on either side.
 class CDataItem {
 public:
@@ -53,6 +55,10 @@ public:
     // Assigning Path directly is fine before the first FileName call; afterwards use SetPath.
     void SetPath(const std::string& folder, const std::string& name);
     const std::string& FileName() const;
+
+    // A remote item from a listing line; a link's kind is guessed from its target's extension.
+    void FromListingEntry(const ListingEntry& entry, const std::string& remoteFolder);
+    static std::unique_ptr<CDataItem> NewFromListingEntry(const ListingEntry& entry, const std::string& remoteFolder);
 
     bool FromPath(const std::string& localPath);
     static std::unique_ptr<CDataItem> NewFromPath(const std::string& localPath);

@@ -72,6 +72,8 @@ void TFormFTP::CreateActions() {
     actionSyncBrowse->setCheckable(true);
     actionRemoteSize->setToolTip("Calculate the size of the selected items");
 
+    connect(actionConnect, &QAction::triggered, this, &TFormFTP::OnConnectCommand);
+    connect(actionSettings, &QAction::triggered, this, &TFormFTP::OnSettingsCommand);
     connect(actionFileExit, &QAction::triggered, this, &QWidget::close);
     connect(actionRemoteStartup, &QAction::triggered, this, &TFormFTP::OnRemoteStartup);
     connect(actionCompress, &QAction::toggled, this, &TFormFTP::UpdateRemoteListColour);
@@ -111,6 +113,7 @@ void TFormFTP::BuildMenusAndToolBars() {
     mnuToSite = mnuConnect->addMenu("To site");
     mnuToSite->setObjectName("mnuToSite");
     mnuToSite->setToolTipsVisible(true);
+    connect(mnuConnect, &QMenu::aboutToShow, this, &TFormFTP::RebuildToSiteMenu);
     mnuFile->addAction(actionDisconnect);
     mnuFile->addSeparator();
     mnuFile->addAction(actionSettings);

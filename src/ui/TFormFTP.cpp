@@ -44,6 +44,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     BuildMenusAndToolBars();
     CreateTimers();
     RestoreSplitters();
+    SetUpFtpSession();
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true);
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);

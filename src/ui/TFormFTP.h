@@ -2,7 +2,9 @@
 
 #include "app/CommandLineParameters.h"
 #include "config/ConnectionDetails.h"
+#include "ftp/FtpClient.h"
 #include "model/DataItem.h"
+#include "model/LinkList.h"
 
 #include <QMainWindow>
 
@@ -308,6 +310,89 @@ public:
     void RemoteFollowsLocal();
     int localFollowCount = 0;
     int remoteFollowCount = 0;
+
+    // ---- FTP session: wrappers src/ftp/FtpWrappers.cpp, connecting src/ftp/Connect.cpp,
+    //      server log src/ftp/ServerLog.cpp ----
+    FtpClient oFtp;
+    TLinkList linkList;                   // which remote links are folders, per connection
+
+    // Transfer operation state that the wrappers honour; the transfer operation sets it.
+    bool abortRequested = false;
+    bool abortSent = false;
+
+    bool SetTransferMode(bool binary);
+    void FTP_Error(const std::string& title, const std::string& message);
+    void FTP_ABORT(int operationKind);
+    void FTP_RecoverFromAbort();
+    bool FTP_PUT(const std::string& localPath, const std::string& remoteName, std::int64_t startOffset, bool binary,
+                 bool report);
+    bool FTP_GET(const std::string& remoteName, const std::string& localPath, bool resume, bool binary,
+                 bool overwrite, bool report);
+    bool FTP_LIST(std::vector<std::string>* target, const std::string& path, bool report, bool details);
+    bool FTP_Exists(const std::string& name, CDataItem* item);
+    bool FTP_FileDateTime(const std::string& name, double& date);
+    bool FTP_CWD(std::string& folder, bool report);
+    bool FTP_CHDIR(const std::string& path, bool report);
+    bool FTP_RMDIR(const std::string& path, bool report);
+    bool FTP_DELETE(const std::string& path, bool report);
+    bool FTP_MKDIR(const std::string& path, bool report);
+    bool FTP_REN(const std::string& oldName, const std::string& newName, bool report);
+    bool FTP_SITE(const std::string& command, bool report);
+    bool FTP_SendCommand(const std::string& line, bool report);
+    bool FTP_CanResume(bool report);
+    std::int64_t FTP_SIZE(const std::string& path, bool report);
+    bool FTP_TESTDIR(const std::string& folder, const std::string& name);
+
+    void Connect();
+    bool Login();
+    void AfterLogin();
+    void ShowConnectionState(bool connected);
+    void ConnectionClosed();
+    void OnDisconnect();
+    bool CheckConnectionAlive(bool quiet);
+    bool EnsureConnected();
+    bool AskLoginDetails(const std::string& caption, std::string& user, std::string& password);
+    // Header and status texts with "_NAME_" standing for the definition's name.
+    void SetRemoteHeader(const std::string& text);
+    void ShowServerMessages();
+    void ShowCleanUpNotice(bool shown);
+    bool LoggedIn() const { return loggedIn; }
+    double LocalZoneOffset() const { return localZoneOffset; }
+    // Set by everything that proves the connection alive (transfers too).
+    void NoteActivity();
+
+    void AddLogText(const std::string& text);
+    void ClearServerLog();
+    std::vector<std::string> ServerLogLines() const;
+    void SaveServerLog();
+
+signals:
+    // Where the session hands over to the panes, in the order a connection goes through them.
+    void sessionLoggedIn(bool firstConnection);    // list CurrentFolder; the first time apply column widths
+    void sessionDisconnecting();                   // the user disconnects: keep the column widths
+    void sessionClosed();                          // empty the remote list
+    void serverDataReceived(const QString& data);  // for the site window while it is open
+
+public:
+
+private:
+    void SetUpFtpSession();
+    void OnFtpStatus(FtpStatus status, const std::string& text);
+    void objLogReceived(const std::string& data);
+    void objLogSent(const std::string& data);
+    void objLogStatus(const std::string& text);
+    std::string ConnectErrorMessage(const std::exception& error);
+    std::string InternetCheckMessage();
+    bool AskRetry(const std::string& caption, const std::string& errorMessage);
+    std::int64_t FTP_SIZE1(const std::string& path, bool report);
+    std::int64_t FTP_SIZE2(const std::string& path);
+    const ListingEntry* ListOneName(const std::string& name, bool matchCase);
+
+    bool loggedIn = false;
+    std::int64_t lastActivityMs = 0;
+    bool aliveCheckRunning = false;
+    double localZoneOffset = 0;
+    std::vector<std::string> welcomeLines;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// Every "_NAME_" in a header or status text becomes the connection's name;
+// the name itself is not searched again.
+std::string ReplaceName(const std::string& text, const std::string& connectionName);
+
+// The status-bar word for a client status value; empty for values without one.
+std::string StatusWord(int status);
+
+extern const char* const kReadTimeoutMessage;
+extern const char* const kConnectionAbortedMessage;
+extern const char* const kServerUnavailableMessage;
+extern const char* const kNoInternetMessage;
+std::string OtherSocketErrorMessage(const std::string& errorMessage);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// Inside the program remote paths use "\"; the server gets "/".
+std::string ToRemotePath(std::string path);
+std::string ToLocalPath(std::string path);
+
+// The last component of a remote path in either form.
+std::string RemoteBaseName(const std::string& path);
+
+// The argument of a LIST: the connection's list options, if any, before the path.
+std::string ListArgument(const std::string& listOptions, const std::string& path);
+
+// The folder the session is in after a successful change to path.
+std::string FolderAfterChange(const std::string& currentFolder, const std::string& path);
+
+// What to list to find one name: a name with a blank is asked for by a wildcard
+// ("my file.txt" -> "my*.txt"), since some servers split LIST arguments at blanks.
+std::string ListPatternFor(const std::string& name);

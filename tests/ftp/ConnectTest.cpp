@@ -1,0 +1,257 @@
+// Connecting, logging in, losing the connection and getting it back.
+#include "config/Config.h"
+#include "ftp/ConnectTexts.h"
+#include "ftp/SessionFixture.h"
+#include "model/FolderHistory.h"
+#include "support/DroppingRelay.h"
+#include "support/ScriptedServer.h"
+#include "ui/TFormLoginDetails.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace {
+
+// Restores the program settings a test changes.
+class SettingsGuard {
+public:
+    SettingsGuard() : saved_(TheProgramSettings()) {}
+    ~SettingsGuard() { TheProgramSettings() = saved_; }
+
+private:
+    ProgramSettings saved_;
+};
+
+// A port on 127.0.0.1 that accepts connections while the object lives.
+class ListeningPort {
+public:
+    ListeningPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
+        ::listen(fd_, 4);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~ListeningPort() { ::close(fd_); }
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// A port nobody listens on: bound, then released.
+int ClosedPort() {
+    ListeningPort port;
+    return port.Port();
+}
+
+UiScript::DialogHandler AnswerLogin(std::string* shownUser, std::string* shownPassword, const std::string& user,
+                                    const std::string& password, bool accept = true) {
+    return [=](QDialog& dialog) {
+        auto& login = dynamic_cast<TFormLoginDetails&>(dialog);
+        *shownUser = login.User();
+        *shownPassword = login.Password();
+        login.editUser->setText(QString::fromStdString(user));
+        login.editPassword->setText(QString::fromStdString(password));
+        return accept ? QDialog::Accepted : QDialog::Rejected;
+    };
+}
+
+class ConnectOnPyftpdlib : public SessionTest {
+protected:
+    TestServer server{ServerKind::Pyftpdlib};
+    SettingsGuard settings;
+};
+
+TEST_F(ConnectOnPyftpdlib, StoredPasswordLogsInWithoutAskingAndShowsTheConversation) {
+    UseServer(server);
+    form->connectionDetails.Name = "A_NAME_B";
+    ConnectOrFail();
+    EXPECT_EQ(Header(), "Remote Site A_NAME_B");
+    EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Dialog).empty());
+    EXPECT_EQ(form->connectionDetails.LoginCount, 1);
+    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\");
+    EXPECT_TRUE(form->actionDisconnect->isEnabled());
+    EXPECT_TRUE(form->oTimerAliveCheck->isActive());
+    EXPECT_FALSE(LogLines("RX: 220 pyftpdlib test server ready.").empty());
+    EXPECT_EQ(LogLines("TX: USER").front(), "TX: USER (* content filtered *)");
+    EXPECT_EQ(LogLines("TX: PASS").front(), "TX: PASS (* content filtered *)");
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ConnectOnPyftpdlib, EmptyPasswordIsAskedForWithTheStoredUser) {
+    UseServer(server.port, server.user, "");
+    std::string shownUser, shownPassword;
+    ui.QueueDialog(AnswerLogin(&shownUser, &shownPassword, server.user, server.password));
+    ConnectOrFail();
+    const auto dialogs = ui.EventsOf(UiScript::Kind::Dialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].caption, "Login Details");
+    EXPECT_EQ(shownUser, server.user);
+    EXPECT_EQ(shownPassword, "");
+}
+
+TEST_F(ConnectOnPyftpdlib, CancelledPromptEndsQuietlyAndRefusedLoginWarns) {
+    UseServer(server.port, server.user, "");
+    std::string shownUser, shownPassword;
+    ui.QueueDialog(AnswerLogin(&shownUser, &shownPassword, "", "", false));
+    form->Connect();
+    EXPECT_FALSE(form->oFtp.Connected());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Header(), "Remote Site - not connected");
+
+    UseServer(server.port, server.user, "wrong");
+    form->Connect();
+    EXPECT_FALSE(form->oFtp.Connected());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].caption, "Login Failure");
+    EXPECT_EQ(Messages()[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(form->StatusText(1), "Disconnected");
+}
+
+TEST_F(ConnectOnPyftpdlib, ProxyOnlyWithTheSettingAndDirectWhenItsPromptIsCancelled) {
+    UseServer(server);
+    form->connectionDetails.Proxy = true;
+    ConnectOrFail();
+    EXPECT_EQ(form->oFtp.ProxySettings.ProxyType, fpcmNone) << "UseProxy is off";
+    form->ShowConnectionState(false);
+
+    ProgramSettings& program = TheProgramSettings();
+    program.SetUseProxy(true);
+    program.SetProxyPrompt(true);
+    program.proxyMethod = 0;
+    program.proxyServer = "127.0.0.1";
+    program.proxyPort = std::to_string(ClosedPort());
+    UseServer(server);
+    form->connectionDetails.Proxy = true;
+    std::string shownUser, shownPassword;
+    ui.QueueDialog(AnswerLogin(&shownUser, &shownPassword, "", "", false));
+    ConnectOrFail();
+    EXPECT_EQ(ui.EventsOf(UiScript::Kind::Dialog).back().caption, "Proxy Server Login Details");
+    EXPECT_EQ(form->oFtp.ProxySettings.ProxyType, fpcmNone);
+}
+
+TEST_F(ConnectOnPyftpdlib, AliveChecksRightAfterTrafficSendNothing) {
+    UseServer(server);
+    ConnectOrFail();
+    const std::size_t sent = LogLines("TX:").size();
+    form->NoteActivity();
+    EXPECT_TRUE(form->CheckConnectionAlive(false));
+    EXPECT_TRUE(form->CheckConnectionAlive(false));
+    EXPECT_EQ(LogLines("TX:").size(), sent);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(form->CheckConnectionAlive(false));
+    EXPECT_EQ(LogLines("TX:").back(), "TX: PWD");
+}
+
+TEST_F(ConnectOnPyftpdlib, LostConnectionComesBackSilentlyOrAfterAsking) {
+    std::filesystem::create_directories(server.localFolder + "/pub");
+    DroppingRelay relay(server.port);
+    UseServer(relay.Port(), server.user, server.password);
+    TheProgramSettings().SetWelcome(true);
+    ConnectOrFail();
+    const std::size_t welcomeBoxes = Messages().size();
+    ASSERT_TRUE(form->FTP_CHDIR("/pub", true));
+
+    relay.DropAll();
+    EXPECT_TRUE(form->EnsureConnected()) << Header() << " " << (Messages().empty() ? "" : Messages().back().text)
+                                         << form->memoLog->toPlainText().toStdString();
+    EXPECT_TRUE(Prompts().empty()) << "EnsureConnected reconnects without asking";
+    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub");
+    EXPECT_EQ(form->folderHistory->Text(), "/pub") << "the recent folders hold where the session went back to";
+    EXPECT_EQ(form->connectionDetails.LoginCount, 2);
+    EXPECT_EQ(Messages().size(), welcomeBoxes) << "the welcome is shown on the first connection only";
+    EXPECT_FALSE(LogLines("ST:").empty()) << "a reconnection keeps the log";
+
+    TheProgramSettings().SetConfirmReconnect(true);
+    relay.DropAll();
+    ui.QueuePrompt(TPromptForm::ResultYes);
+    form->CheckConnectionAlive(false);
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_EQ(Prompts()[0].caption, "Connection Lost");
+    EXPECT_EQ(Prompts()[0].choices, (std::vector<std::string>{"&Reconnect", "&Don't Reconnect"}));
+    EXPECT_TRUE(form->oFtp.Connected());
+    EXPECT_TRUE(form->LoggedIn());
+    EXPECT_EQ(Header(), "Remote Site demo");
+
+    relay.DropAll();
+    ui.QueuePrompt(TPromptForm::ResultNo);
+    EXPECT_FALSE(form->CheckConnectionAlive(false));
+    EXPECT_FALSE(form->oFtp.Connected());
+    EXPECT_FALSE(form->LoggedIn());
+    EXPECT_EQ(Header(), "Remote Site - not connected");
+}
+
+TEST_F(ConnectOnPyftpdlib, DisconnectCommand) {
+    UseServer(server);
+    ConnectOrFail();
+    form->BeginBusy(false);
+    form->actionDisconnect->trigger();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, "Please wait until current operation is complete.");
+    EXPECT_TRUE(form->oFtp.Connected());
+    form->EndBusy();
+
+    form->actionDisconnect->trigger();
+    EXPECT_FALSE(form->oFtp.Connected());
+    EXPECT_EQ(Header(), "Remote Site - not connected");
+    EXPECT_EQ(form->StatusText(1), "Disconnected");
+    EXPECT_FALSE(form->oTimerAliveCheck->isActive());
+    EXPECT_FALSE(form->actionDisconnect->isEnabled());
+}
+
+// Connect failures and the message each one gives.
+TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
+    SettingsGuard settings;
+    ListeningPort probe;
+    const HostAndPort reachable{"127.0.0.1", probe.Port()};
+    const HostAndPort unreachable{"127.0.0.1", ClosedPort()};
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedSession&)> script;  // none: nobody listens
+        HostAndPort probe;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"refused, Internet up", nullptr, reachable, kServerUnavailableMessage},
+        {"refused, no Internet", nullptr, unreachable, kNoInternetMessage},
+        {"reset", [](ScriptedSession& session) { session.Control().Reset(); }, unreachable,
+         kConnectionAbortedMessage},
+        {"silent", [](ScriptedSession& session) { session.ReadLine(4000); }, unreachable, kReadTimeoutMessage},
+    };
+    for (const Case& c : cases) {
+        UiScript script;
+        TheProgramSettings().internetProbeHost1 = c.probe;
+        TheProgramSettings().internetProbeHost2 = unreachable;
+        std::unique_ptr<ScriptedServer> server;
+        if (c.script)
+            server = std::make_unique<ScriptedServer>(c.script);
+        UseServer(server ? server->Port() : ClosedPort(), "tester", "secret");
+        form->connectionDetails.ReadTimeout = 1;
+        form->Connect();
+        EXPECT_FALSE(form->oFtp.Connected()) << c.name;
+        const auto messages = script.EventsOf(UiScript::Kind::Message);
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].caption, "Connection Error") << c.name;
+        EXPECT_EQ(messages[0].text, c.message) << c.name;
+        EXPECT_EQ(Header(), "Remote Site - not connected");
+        if (server)
+            server->Finish();
+    }
+}
+
+}  // namespace

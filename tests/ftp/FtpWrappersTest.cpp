@@ -1,0 +1,278 @@
+// The FTP_ wrappers of the main window against real servers, and scripted peers for faults.
+#include "ftp/FtpTestHelpers.h"
+#include "ftp/SessionFixture.h"
+#include "model/DataItem.h"
+#include "support/PyftpdlibServer.h"
+#include "support/ScriptedServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+using ftptest::PatternBytes;
+using testenv::ReadFile;
+using ftptest::WriteFile;
+
+namespace {
+
+struct ServerMode {
+    ServerKind kind;
+    bool passive;
+};
+
+class WrappersOnRealServers : public SessionTest, public testing::WithParamInterface<ServerMode> {};
+
+TEST_P(WrappersOnRealServers, FolderAndFileRoundTrip) {
+    const TestServer server(GetParam().kind);
+    UseServer(server, GetParam().passive);
+    ConnectOrFail();
+    const std::string local = testenv::MakeTempDir("wrappers");
+    const std::string data = PatternBytes(150000);
+    WriteFile(local + "/data.bin", data);
+
+    ASSERT_TRUE(form->FTP_CHDIR(server.remoteFolder, true));
+    const std::string base = form->connectionDetails.CurrentFolder;
+    EXPECT_TRUE(form->FTP_MKDIR("work", true));
+    EXPECT_TRUE(form->FTP_MKDIR("work", true)) << "an existing folder counts as made";
+    ASSERT_TRUE(form->FTP_CHDIR("work", true));
+    EXPECT_EQ(form->connectionDetails.CurrentFolder, (base == "\\" ? "" : base) + "\\work");
+
+    EXPECT_TRUE(form->FTP_PUT(local + "/data.bin", "data.bin", 0, true, true));
+    if (GetParam().kind == ServerKind::Pyftpdlib) {  // vsftpd lets anonymous users append to nothing
+        WriteFile(server.localFolder + "/work/copy.bin", data.substr(0, 50000));
+        EXPECT_TRUE(form->FTP_PUT(local + "/data.bin", "copy.bin", 50000, true, true));
+    } else {
+        EXPECT_TRUE(form->FTP_PUT(local + "/data.bin", "copy.bin", 0, true, true));
+    }
+    EXPECT_TRUE(ReadFile(server.localFolder + "/work/copy.bin") == data) << "a resumed upload appends";
+
+    CDataItem item;
+    ASSERT_TRUE(form->FTP_Exists("copy.bin", &item));
+    EXPECT_EQ(item.Size, 150000);
+    EXPECT_EQ(item.FileName(), "copy.bin");
+    EXPECT_FALSE(form->FTP_Exists("missing.bin", nullptr));
+    EXPECT_EQ(form->FTP_SIZE("copy.bin", true), 150000);
+
+    EXPECT_TRUE(form->FTP_GET("copy.bin", local + "/back.bin", false, true, false, true));
+    EXPECT_TRUE(ReadFile(local + "/back.bin") == data);
+
+    std::vector<std::string> lines;
+    ASSERT_TRUE(form->FTP_LIST(&lines, "", true, true));
+    EXPECT_EQ(lines.size(), 2u);
+    ASSERT_TRUE(form->FTP_LIST(nullptr, "-a", true, true));
+    for (const ListingEntry& entry : form->oFtp.DirectoryListing())
+        EXPECT_NE(entry.Name.front(), '.') << "dot entries are dropped";
+
+    EXPECT_TRUE(form->FTP_REN("copy.bin", "moved.bin", true));
+    EXPECT_TRUE(form->FTP_DELETE("moved.bin", true));
+    EXPECT_TRUE(form->FTP_DELETE("data.bin", true));
+    ASSERT_TRUE(form->FTP_CHDIR("..", true));
+    EXPECT_EQ(form->connectionDetails.CurrentFolder, base);
+    EXPECT_TRUE(form->FTP_RMDIR("work", true));
+    EXPECT_FALSE(std::filesystem::exists(server.localFolder + "/work"));
+    EXPECT_TRUE(Messages().empty()) << Messages().front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, WrappersOnRealServers,
+                         testing::Values(ServerMode{ServerKind::Pyftpdlib, true},
+                                         ServerMode{ServerKind::Pyftpdlib, false},
+                                         ServerMode{ServerKind::Vsftpd, true}, ServerMode{ServerKind::Vsftpd, false}),
+                         [](const testing::TestParamInfo<ServerMode>& info) {
+                             return std::string(info.param.kind == ServerKind::Pyftpdlib ? "Pyftpdlib" : "Vsftpd") +
+                                    (info.param.passive ? "Passive" : "Active");
+                         });
+
+template <ServerKind kind>
+class WrappersOn : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        UseServer(server);
+        ConnectOrFail();
+        ASSERT_TRUE(form->FTP_CHDIR(server.remoteFolder, true));
+    }
+    // The file behind a name in the folder the session starts in.
+    std::string Root(const std::string& name) const { return server.localFolder + "/" + name; }
+
+    TestServer server{kind};
+};
+using WrappersOnPyftpdlib = WrappersOn<ServerKind::Pyftpdlib>;
+// vsftpd globs LIST arguments and allows REST in ASCII mode, where pyftpdlib does neither.
+using WrappersOnVsftpd = WrappersOn<ServerKind::Vsftpd>;
+
+TEST_F(WrappersOnPyftpdlib, DeleteRefusedThreeTimesShowsOneMessage) {
+    EXPECT_FALSE(form->FTP_DELETE("/nothing.txt", true));
+    EXPECT_EQ(LogLines("TX: DELE").size(), 3u);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].caption, "FTP Error");
+    EXPECT_EQ(Messages()[0].text.rfind("Delete failed: ", 0), 0u) << Messages()[0].text;
+
+    EXPECT_FALSE(form->FTP_DELETE("/nothing.txt", false));
+    EXPECT_EQ(LogLines("TX: DELE").size(), 4u) << "without report a refusal is not retried";
+}
+
+TEST_F(WrappersOnPyftpdlib, RemoveDirAsksFromTheThirdRefusalAndGivingUpStaysQuiet) {
+    std::filesystem::create_directories(Root("full/inner"));
+    ui.QueuePrompt(TPromptForm::ResultYes);  // retry once more after the question
+    ui.QueuePrompt(TPromptForm::ResultNo);   // then give up
+    EXPECT_FALSE(form->FTP_RMDIR("/full", true));
+    EXPECT_EQ(LogLines("TX: RMD").size(), 4u);
+    ASSERT_EQ(Prompts().size(), 2u);
+    EXPECT_EQ(Prompts()[0].caption, "Retry failed folder removal?");
+    EXPECT_NE(Prompts()[0].text.find("removing folder 'full'"), std::string::npos);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(form->oFtp.Connected()) << "giving up a refusal keeps the session";
+}
+
+TEST_F(WrappersOnVsftpd, ExistsListsByWildcardForNamesWithBlanks) {
+    WriteFile(Root("my file.txt"), "x");
+    WriteFile(Root("my other.txt"), "y");
+    CDataItem item;
+    ASSERT_TRUE(form->FTP_Exists("my file.txt", &item));
+    EXPECT_EQ(LogLines("TX: LIST").back(), "TX: LIST my*.txt");
+    EXPECT_EQ(item.Name, "my file.txt");
+    EXPECT_EQ(item.Path, "\\pub\\my file.txt");
+
+    double date = 0;
+    EXPECT_TRUE(form->FTP_FileDateTime("my file.txt", date));
+    EXPECT_GT(date, 40000.0);
+}
+
+TEST_F(WrappersOnPyftpdlib, SizeBeyondWhatSizeCanSayComesFromTheListing) {
+    const std::int64_t threeGiB = 3LL << 30;
+    { std::ofstream(Root("big.iso")); }
+    std::filesystem::resize_file(Root("big.iso"), static_cast<std::uintmax_t>(threeGiB));
+    EXPECT_EQ(form->FTP_SIZE("/big.iso", true), threeGiB);
+    EXPECT_EQ(LogLines("TX: SIZE").size(), 1u);
+    EXPECT_EQ(LogLines("TX: LIST").size(), 1u);
+    EXPECT_EQ(form->FTP_SIZE("/none.iso", false), -1);
+}
+
+TEST_F(WrappersOnPyftpdlib, SendCommandJudgesByReplyCode) {
+    EXPECT_TRUE(form->FTP_SendCommand("NOOP", true));
+    EXPECT_FALSE(form->FTP_SendCommand("XYZZ", true));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text.rfind("Site command failed: ", 0), 0u);
+    EXPECT_NE(Messages()[0].text.find("XYZZ"), std::string::npos) << "the server's text is shown";
+}
+
+TEST_F(WrappersOnVsftpd, GetResumesWhenBothResumeAndOverwriteAreSet) {
+    const std::string local = testenv::MakeTempDir("get");
+    WriteFile(Root("part.bin"), "abcdefghij");
+    WriteFile(local + "/part.bin", "abcd");
+    EXPECT_TRUE(form->FTP_GET("part.bin", local + "/part.bin", true, true, true, true));
+    EXPECT_EQ(ReadFile(local + "/part.bin"), "abcdefghij");
+    EXPECT_EQ(LogLines("TX: REST").back(), "TX: REST 4");
+}
+
+TEST_F(WrappersOnPyftpdlib, GetIntoAFolderThatCannotHoldFilesSaysSo) {
+    WriteFile(Root("a.txt"), "a");
+    EXPECT_FALSE(form->FTP_GET("a.txt", "/nonexistent-parvane-folder/a.txt", false, true, false, true));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text,
+              "Download of file \"/nonexistent-parvane-folder/a.txt\" failed,  the file could not be created.\n"
+              "This error is often caused by the target being a read-only file or directory.");
+    EXPECT_TRUE(LogLines("TX: RETR").empty());
+}
+
+TEST_F(WrappersOnPyftpdlib, AbortedDownloadAsksAboutThePartialFileAndRecovers) {
+    const std::string local = testenv::MakeTempDir("abort");
+    WriteFile(Root("a.bin"), PatternBytes(1000));
+    for (const bool deleteIt : {true, false}) {
+        form->abortRequested = true;
+        ui.QueuePrompt(deleteIt ? TPromptForm::ResultYes : TPromptForm::ResultNo);
+        EXPECT_FALSE(form->FTP_GET("a.bin", local + "/a.bin", false, true, true, true));
+        EXPECT_EQ(Prompts().back().caption, "Confirm File Deletion");
+        EXPECT_EQ(std::filesystem::exists(local + "/a.bin"), !deleteIt);
+        EXPECT_TRUE(form->oFtp.Connected());
+    }
+    form->abortRequested = false;
+    EXPECT_FALSE(form->AbortTimer->isActive());
+    EXPECT_TRUE(form->FTP_CHDIR("/", true)) << "the session is usable after the recovery";
+}
+
+TEST_F(WrappersOnPyftpdlib, LinkTestsAreAskedOncePerFolderAndName) {
+    std::filesystem::create_directories(Root("pub/docs"));
+    WriteFile(Root("pub/readme.txt"), "r");
+    std::filesystem::create_directory_symlink("docs", Root("pub/todocs"));
+    std::filesystem::create_symlink("readme.txt", Root("pub/toreadme"));
+    ASSERT_TRUE(form->FTP_CHDIR("/pub", true));
+    const std::size_t cwdBefore = LogLines("TX: CWD").size();
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        EXPECT_TRUE(form->FTP_TESTDIR("\\pub", "todocs"));
+        EXPECT_FALSE(form->FTP_TESTDIR("\\pub", "toreadme"));
+    }
+    EXPECT_EQ(LogLines("TX: CWD").size(), cwdBefore + 3) << "one change into the folder, one back, one refused";
+    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub");
+
+    form->ShowConnectionState(false);
+    ConnectOrFail();
+    const std::size_t before = LogLines("TX: CWD").size();
+    EXPECT_TRUE(form->FTP_TESTDIR("\\pub", "todocs"));
+    EXPECT_EQ(LogLines("TX: CWD").size(), before + 2) << "a new connection tests links afresh";
+}
+
+// A peer that logs nothing in and answers only what each test scripts.
+TEST_F(SessionTest, MakeDirRefusalsAreJudgedByCodeAndText) {
+    ScriptedServer server([](ScriptedSession& session) {
+        session.Reply("220 ready");
+        session.Answer("550 Permission denied");
+        session.Answer("552 Disk full");
+        session.Answer("550 Cannot create: exists");
+        session.ReadLine(5000);
+    });
+    ConnectClientOnly(server.Port());
+    EXPECT_FALSE(form->FTP_MKDIR("/a", true));
+    EXPECT_FALSE(form->FTP_MKDIR("/b", true));
+    EXPECT_TRUE(form->FTP_MKDIR("/c", true));
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[0].text,
+              "MakeDir failed: You are not authorised to create a new folder here, permission denied.");
+    EXPECT_EQ(Messages()[1].text, "MakeDir failed: Disk full\r\n");
+    form->oFtp.Disconnect();
+    server.Finish();
+}
+
+// A server that stops answering while the connection stays up: the user is asked to retry,
+// twice at most, and a third failure is reported; giving up disconnects.
+TEST_F(SessionTest, ChangeDirAsksOnConnectionTroubleThenReports) {
+    struct Case {
+        std::vector<TPromptForm::Result> answers;
+        std::size_t cwdSent;
+        std::size_t reports;
+        bool connectedAfter;
+    };
+    const Case cases[] = {
+        {{TPromptForm::ResultYes, TPromptForm::ResultYes}, 3, 1, true},
+        {{TPromptForm::ResultNo}, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        UiScript script;
+        ScriptedServer server([&c](ScriptedSession& session) {
+            session.Reply("220 ready");
+            for (std::size_t i = 0; i < c.cwdSent; ++i)
+                session.ReadLine(5000);
+            session.ReadLine(3000);
+        });
+        ConnectClientOnly(server.Port(), 400);
+        for (TPromptForm::Result answer : c.answers)
+            script.QueuePrompt(answer);
+        EXPECT_FALSE(form->FTP_CHDIR("/slow", true));
+        const auto prompts = script.EventsOf(UiScript::Kind::Prompt);
+        ASSERT_EQ(prompts.size(), c.answers.size());
+        EXPECT_EQ(prompts[0].caption, "Retry failed CHDIR operation?");
+        EXPECT_NE(prompts[0].text.find("Read Timeout"), std::string::npos);
+        EXPECT_EQ(script.EventsOf(UiScript::Kind::Message).size(), c.reports);
+        EXPECT_EQ(form->oFtp.Connected(), c.connectedAfter);
+        form->oFtp.Disconnect();
+        const std::vector<std::string> sent = server.Finish();
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& l) { return l.rfind("CWD", 0) == 0; }),
+                  static_cast<long>(c.cwdSent));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "ftp/RemotePath.h"
+
+#include <gtest/gtest.h>
+
+TEST(RemotePath, FolderAfterChange) {
+    struct Case {
+        const char* current;
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"\\pub\\docs", "..", "\\pub"},
+        {"\\pub", "..", "\\"},
+        {"\\", "..", "\\"},
+        {"\\pub\\docs\\", "..", "\\pub"},
+        {"\\pub", "/", "\\"},
+        {"\\pub", "/home/ftp/", "\\home\\ftp"},
+        {"\\pub", "docs", "\\pub\\docs"},
+        {"\\", "docs/", "\\docs"},
+        {"\\pub\\", "a/b", "\\pub\\a\\b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderAfterChange(c.current, c.path), c.expected) << c.current << " + " << c.path;
+}
+
+TEST(RemotePath, ConversionsBaseNamesListArgumentsAndPatterns) {
+    EXPECT_EQ(ToRemotePath("\\pub\\a b.txt"), "/pub/a b.txt");
+    EXPECT_EQ(ToLocalPath("/pub/x"), "\\pub\\x");
+    EXPECT_EQ(RemoteBaseName("/pub/docs/old"), "old");
+    EXPECT_EQ(RemoteBaseName("old"), "old");
+    EXPECT_EQ(ListArgument("", "/pub"), "/pub");
+    EXPECT_EQ(ListArgument("-a", "/pub"), "-a /pub");
+    EXPECT_EQ(ListPatternFor("my file.txt"), "my*.txt");
+    EXPECT_EQ(ListPatternFor("my file"), "my*");
+    EXPECT_EQ(ListPatternFor("plain.txt"), "plain.txt");
+}

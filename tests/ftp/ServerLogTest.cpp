@@ -1,0 +1,76 @@
+// The server log pane: tags, secrets kept out of the pane and the debug log, quota lines, saving.
+#include "app/DebugLog.h"
+#include "ftp/FtpTestHelpers.h"
+#include "ftp/SessionFixture.h"
+#include "support/ScriptedServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QPushButton>
+
+using testenv::ReadFile;
+
+namespace {
+
+class DebugLogFile {
+public:
+    DebugLogFile() : path_(testenv::MakeTempDir("serverlog") + "/debug.log") { TheDebugLog().Open(path_); }
+    ~DebugLogFile() { TheDebugLog().Close(); }
+    std::string Text() const { return ReadFile(path_); }
+
+private:
+    std::string path_;
+};
+
+TEST_F(SessionTest, NoSecretReachesThePaneOrTheDebugLog) {
+    DebugLogFile debugLog;
+    TestServer server(ServerKind::Pyftpdlib);
+    UseServer(server.port, server.user, "secret");
+    ConnectOrFail();
+    form->FTP_SITE("PSWD secret n3wpass", false);
+    form->FTP_SendCommand("ACCT secret", false);
+
+    const std::string pane = form->memoLog->toPlainText().toStdString();
+    for (const std::string& text : {pane, debugLog.Text()}) {
+        EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+        EXPECT_EQ(text.find("n3wpass"), std::string::npos);
+        EXPECT_NE(text.find("PASS (* content filtered *)"), std::string::npos);
+    }
+    EXPECT_FALSE(LogLines("TX: SITE PSWD (* content filtered *)").empty());
+    EXPECT_NE(debugLog.Text().find("Site (PSWD (* content filtered *))"), std::string::npos);
+}
+
+TEST_F(SessionTest, RepliesAreSplitIntoTaggedLinesAndQuotaGoesToTheStatusBar) {
+    ScriptedServer server([](ScriptedSession& session) {
+        session.Send("220-Welcome\r\n220-Your quota is 10 MB\r\n220 ready\r\n");
+        session.Answer("250-1000 of 5000 authorized bytes used\r\n250 ok");
+        session.ReadLine(5000);
+    });
+    ConnectClientOnly(server.Port());
+    EXPECT_EQ(form->StatusText(0), "Your quota is 10 MB");
+    const std::vector<std::string> lines = form->ServerLogLines();
+    const auto greeting = std::find(lines.begin(), lines.end(), "RX: 220-Welcome");
+    ASSERT_NE(greeting, lines.end());
+    EXPECT_EQ(*(greeting + 1), "220-Your quota is 10 MB") << "only the first line of a chunk is tagged";
+
+    form->FTP_CHDIR("/", false);
+    EXPECT_EQ(form->StatusText(0), "Quota: 1000 of 5000 authorized bytes used");
+    form->oFtp.Disconnect();
+    server.Finish();
+}
+
+TEST_F(SessionTest, ClearAndSave) {
+    form->AddLogText("ST: one\r\ntwo\r\n");
+    form->AddLogText("three  ");
+    EXPECT_EQ(form->ServerLogLines(), (std::vector<std::string>{"ST: one", "two", "three"}));
+
+    const std::string path = testenv::MakeTempDir("savelog") + "/pane";
+    ui.QueueFiles({path});
+    form->btnSaveLog->click();
+    EXPECT_EQ(ReadFile(path + ".txt"), "ST: one\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(ui.EventsOf(UiScript::Kind::Files).back().caption, "Save log file");
+
+    form->btnClearLog->click();
+    EXPECT_TRUE(form->ServerLogLines().empty());
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "support/UiScript.h"
+#include "ui/TFormFTP.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+enum class ServerKind { Pyftpdlib, Vsftpd };
+
+// A real server and what a definition needs to reach the folder the tests may write in.
+struct TestServer {
+    explicit TestServer(ServerKind kind);
+    ~TestServer();
+    int port = 0;
+    std::string user;
+    std::string password;
+    std::string localFolder;   // where the writable remote folder lies on disk
+    std::string remoteFolder;  // server form
+    std::shared_ptr<void> process;
+};
+
+// A main window whose session points at a server on 127.0.0.1, with every question scripted.
+class SessionTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A definition for a user with a password; passive unless told otherwise.
+    void UseServer(const TestServer& server, bool passive = true) {
+        UseServer(server.port, server.user, server.password, passive);
+    }
+    void UseServer(int port, const std::string& user, const std::string& password, bool passive = true);
+    // Connects and fails the test when the session is not up afterwards.
+    void ConnectOrFail();
+    // Connects the protocol client only, without the window's login: for scripted peers.
+    void ConnectClientOnly(int port, int readTimeoutMs = 10000);
+
+    // Lines of the server log pane that start with prefix.
+    std::vector<std::string> LogLines(const std::string& prefix) const;
+    std::string Header() const;
+    std::vector<UiScript::Event> Messages() const { return ui.EventsOf(UiScript::Kind::Message); }
+    std::vector<UiScript::Event> Prompts() const { return ui.EventsOf(UiScript::Kind::Prompt); }
+
+    UiScript ui;
+    std::unique_ptr<TFormFTP> form;
+};

@@ -1,0 +1,125 @@
+#include "support/DroppingRelay.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+sockaddr_in Loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+struct Pair {
+    int client;
+    int server;
+};
+
+void ClosePair(Pair& pair) {
+    ::close(pair.client);
+    ::close(pair.server);
+}
+
+// Moves what is waiting on from to to; false when either side has gone.
+bool Forward(int from, int to) {
+    char buffer[16384];
+    const ssize_t count = ::recv(from, buffer, sizeof buffer, 0);
+    if (count <= 0)
+        return false;
+    return ::send(to, buffer, static_cast<std::size_t>(count), MSG_NOSIGNAL) == count;
+}
+
+}  // namespace
+
+DroppingRelay::DroppingRelay(int upstreamPort) : upstreamPort_(upstreamPort) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = Loopback(0);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 8) != 0)
+        throw std::runtime_error("relay cannot listen");
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    if (::pipe(wakeUp_) != 0)
+        throw std::runtime_error("relay cannot make its pipe");
+    thread_ = std::thread([this] { Run(); });
+}
+
+DroppingRelay::~DroppingRelay() {
+    stopping_ = true;
+    const char wake = 's';
+    static_cast<void>(::write(wakeUp_[1], &wake, 1));
+    thread_.join();
+    ::close(listener_);
+    ::close(wakeUp_[0]);
+    ::close(wakeUp_[1]);
+}
+
+void DroppingRelay::DropAll() {
+    dropRequested_ = true;
+    const char wake = 'd';
+    static_cast<void>(::write(wakeUp_[1], &wake, 1));
+    // Done once the relay thread has seen the request.
+    while (dropRequested_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void DroppingRelay::Run() {
+    std::vector<Pair> pairs;
+    while (!stopping_) {
+        std::vector<pollfd> waits{{wakeUp_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+        for (const Pair& pair : pairs) {
+            waits.push_back({pair.client, POLLIN, 0});
+            waits.push_back({pair.server, POLLIN, 0});
+        }
+        if (::poll(waits.data(), waits.size(), 1000) <= 0)
+            continue;
+        if (waits[0].revents) {
+            char drained[16];
+            static_cast<void>(::read(wakeUp_[0], drained, sizeof drained));
+            if (dropRequested_) {
+                for (Pair& pair : pairs)
+                    ClosePair(pair);
+                pairs.clear();
+                dropRequested_ = false;
+                continue;
+            }
+        }
+        std::vector<Pair> alive;
+        for (std::size_t index = 0; index < pairs.size(); ++index) {
+            const pollfd& client = waits[2 + index * 2];
+            const pollfd& server = waits[3 + index * 2];
+            bool open = true;
+            if (client.revents)
+                open = Forward(pairs[index].client, pairs[index].server);
+            if (open && server.revents)
+                open = Forward(pairs[index].server, pairs[index].client);
+            if (open)
+                alive.push_back(pairs[index]);
+            else
+                ClosePair(pairs[index]);
+        }
+        pairs = alive;
+        if (waits[1].revents) {
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in upstream = Loopback(upstreamPort_);
+            if (client >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&upstream), sizeof upstream) == 0) {
+                pairs.push_back({client, server});
+            } else {
+                ::close(client);
+                ::close(server);
+            }
+        }
+    }
+    for (Pair& pair : pairs)
+        ClosePair(pair);
+}

@@ -1,0 +1,149 @@
+#include "app/ConfigStores.h"
+#include "config/ConnectionDetails.h"
+#include "support/UiScript.h"
+#include "ui/TFormFTP.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include <memory>
+
+namespace {
+
+// Definitions on closed loopback ports: nothing here may reach a real server.
+void StoreDefinition(const std::string& name, const std::string& server, const std::string& comment = {}) {
+    ConnectionDetails record;
+    record.Name = name;
+    record.Server = server;
+    record.Port = 9;
+    record.Anonymous = true;
+    record.Comment = comment;
+    SaveConnection(record);
+}
+
+class ConnectCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const std::string& name : ListConnections()) DeleteConnection(name);
+        form = std::make_unique<TFormFTP>();
+        form->show();
+    }
+    void TearDown() override {
+        form.reset();
+        for (const std::string& name : ListConnections()) DeleteConnection(name);
+    }
+
+    // The window's view of a live session, as ShowConnectionState leaves it.
+    void PretendConnected(const std::string& name) {
+        form->connectionDetails.Name = name;
+        form->connectionDetails.Server = "127.0.0.1";
+        form->SetConnectionCommands(true);
+    }
+
+    UiScript ui;
+    std::unique_ptr<TFormFTP> form;
+};
+
+TEST_F(ConnectCommandTest, RefusesWhileBusyAndQuickConnectWhileConnected) {
+    int quickConnects = 0;
+    form->runQuickConnect = [&quickConnects] { ++quickConnects; };
+    form->BeginBusy();
+    form->actionConnect->trigger();
+    form->EndBusy();
+    EXPECT_EQ(ui.Last().text, "Please wait until current operation is complete.");
+    EXPECT_EQ(ui.Last().caption, "Error");
+
+    ui.SetCtrlHeld(true);
+    form->actionConnect->trigger();
+    EXPECT_EQ(quickConnects, 1);
+    PretendConnected("Live");
+    form->actionConnect->trigger();
+    EXPECT_EQ(ui.Last().text, "Already connected!  Cannot perform a Quick Connect while connected.");
+    EXPECT_EQ(quickConnects, 1);
+}
+
+TEST_F(ConnectCommandTest, NoDefinitionsOffersTheWizard) {
+    int wizards = 0;
+    form->runConnectionWizard = [&wizards]() -> std::optional<std::string> {
+        ++wizards;
+        return std::nullopt;
+    };
+    ui.QueueMessageAnswer(MessageAnswer::Cancel);
+    form->actionConnect->trigger();
+    EXPECT_EQ(ui.Last().text, "Because no connections are available, the Connection Wizard will now be launched.");
+    EXPECT_EQ(ui.Last().buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(wizards, 0);
+    EXPECT_EQ(ui.Events().size(), 1u) << "Cancel ends the command";
+
+    ui.QueueMessageAnswer(MessageAnswer::Ok);
+    form->actionConnect->trigger();
+    EXPECT_EQ(wizards, 1);
+}
+
+TEST_F(ConnectCommandTest, OneDefinitionIsTakenWithoutAsking) {
+    StoreDefinition("Only", "127.0.0.1");
+    int lists = 0;
+    form->chooseConnection = [&lists](QPoint, int) {
+        ++lists;
+        return TFormFTP::ConnectionListChoice{};
+    };
+    form->actionConnect->trigger();
+    EXPECT_EQ(lists, 0);
+    EXPECT_EQ(form->connectionDetails.Name, "Only");
+}
+
+TEST_F(ConnectCommandTest, SeveralDefinitionsGoThroughTheConnectionList) {
+    StoreDefinition("Alpha", "127.0.0.1");
+    StoreDefinition("Beta", "127.0.0.1");
+    QPoint shownAt;
+    form->chooseConnection = [&shownAt](QPoint where, int) {
+        shownAt = where;
+        return TFormFTP::ConnectionListChoice{TFormFTP::ConnectionListChoice::Kind::Edit, "Beta"};
+    };
+    std::string preselected = "none";
+    form->runSettingsDialog = [&preselected](const std::string& name) -> std::optional<std::string> {
+        preselected = name;
+        return std::nullopt;
+    };
+    form->actionConnect->trigger();
+    EXPECT_EQ(shownAt, form->mapToGlobal(QPoint(25, 70)));
+    EXPECT_EQ(preselected, "Beta");
+    EXPECT_TRUE(form->connectionDetails.Name.empty()) << "editing loads nothing";
+}
+
+TEST_F(ConnectCommandTest, WhileConnectedAnotherDefinitionOpensInANewInstance) {
+    StoreDefinition("Other", "127.0.0.1");
+    PretendConnected("Live");
+    ui.QueuePrompt(TPromptForm::ResultNo);  // "&Cancel" to the new instance
+    form->actionConnect->trigger();
+    EXPECT_EQ(ui.Last().caption, "Already Connected");
+    EXPECT_EQ(form->connectionDetails.Name, "Live") << "the running session keeps its definition";
+}
+
+TEST_F(ConnectCommandTest, ToSiteUsesThePositionInTheReReadList) {
+    StoreDefinition("First", "127.0.0.1", "the first one");
+    StoreDefinition("Second", "127.0.0.1");
+    PretendConnected("Live");
+    emit form->mnuConnect->aboutToShow();
+    const QList<QAction*> items = form->mnuToSite->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "First");
+    EXPECT_EQ(items[0]->toolTip(), "the first one");
+
+    DeleteConnection("Second");
+    items[1]->trigger();
+    EXPECT_TRUE(ui.Events().empty()) << "a position past the list does nothing";
+
+    ui.QueuePrompt(TPromptForm::ResultNo);
+    items[0]->trigger();
+    EXPECT_EQ(ui.Last().caption, "Already Connected");
+
+    StoreDefinition("Empty", "");
+    DeleteConnection("First");
+    items[0]->trigger();  // now "Empty", which has no server
+    EXPECT_EQ(ui.EventsOf(UiScript::Kind::Prompt).size(), 1u);
+}
+
+}  // namespace
