@@ -1,8 +1,10 @@
 // Connecting, logging in, losing the connection and getting it back.
 #include "config/Config.h"
+#include "config/ConnectionDetails.h"
 #include "ftp/ConnectTexts.h"
 #include "ftp/SessionFixture.h"
 #include "model/FolderHistory.h"
+#include "support/ChildProcess.h"
 #include "support/DroppingRelay.h"
 #include "support/ScriptedServer.h"
 #include "ui/TFormLoginDetails.h"
@@ -53,12 +55,6 @@ private:
     int port_ = 0;
 };
 
-// A port nobody listens on: bound, then released.
-int ClosedPort() {
-    ListeningPort port;
-    return port.Port();
-}
-
 UiScript::DialogHandler AnswerLogin(std::string* shownUser, std::string* shownPassword, const std::string& user,
                                     const std::string& password, bool accept = true) {
     return [=](QDialog& dialog) {
@@ -91,6 +87,22 @@ TEST_F(ConnectOnPyftpdlib, StoredPasswordLogsInWithoutAskingAndShowsTheConversat
     EXPECT_EQ(LogLines("TX: USER").front(), "TX: USER (* content filtered *)");
     EXPECT_EQ(LogLines("TX: PASS").front(), "TX: PASS (* content filtered *)");
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ConnectOnPyftpdlib, ConnectCommandOpensTheStoredDefinition) {
+    for (const std::string& name : ListConnections())
+        DeleteConnection(name);
+    ConnectionDetails record;
+    record.Name = "Stored";
+    record.Server = "127.0.0.1";
+    record.Port = server.port;
+    record.User = server.user;
+    record.Password = server.password;
+    SaveConnection(record);
+    form->OnConnectCommand();
+    DeleteConnection("Stored");
+    EXPECT_TRUE(form->oFtp.Connected());
+    EXPECT_EQ(Header(), "Remote Site Stored");
 }
 
 TEST_F(ConnectOnPyftpdlib, EmptyPasswordIsAskedForWithTheStoredUser) {
@@ -135,7 +147,7 @@ TEST_F(ConnectOnPyftpdlib, ProxyOnlyWithTheSettingAndDirectWhenItsPromptIsCancel
     program.SetProxyPrompt(true);
     program.proxyMethod = 0;
     program.proxyServer = "127.0.0.1";
-    program.proxyPort = std::to_string(ClosedPort());
+    program.proxyPort = std::to_string(FreeLoopbackPort());
     UseServer(server);
     form->connectionDetails.Proxy = true;
     std::string shownUser, shownPassword;
@@ -214,12 +226,19 @@ TEST_F(ConnectOnPyftpdlib, DisconnectCommand) {
     EXPECT_FALSE(form->actionDisconnect->isEnabled());
 }
 
+TEST_F(SessionTest, AnonymousLoginIsNotPromptedEvenWithoutAPassword) {
+    const TestServer server(ServerKind::Vsftpd);
+    UseServer(server.port, "anonymous", "");
+    ConnectOrFail();
+    EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Dialog).empty());
+}
+
 // Connect failures and the message each one gives.
 TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
     SettingsGuard settings;
     ListeningPort probe;
     const HostAndPort reachable{"127.0.0.1", probe.Port()};
-    const HostAndPort unreachable{"127.0.0.1", ClosedPort()};
+    const HostAndPort unreachable{"127.0.0.1", FreeLoopbackPort()};
     struct Case {
         const char* name;
         std::function<void(ScriptedSession&)> script;  // none: nobody listens
@@ -240,7 +259,7 @@ TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
         std::unique_ptr<ScriptedServer> server;
         if (c.script)
             server = std::make_unique<ScriptedServer>(c.script);
-        UseServer(server ? server->Port() : ClosedPort(), "tester", "secret");
+        UseServer(server ? server->Port() : FreeLoopbackPort(), "tester", "secret");
         form->connectionDetails.ReadTimeout = 1;
         form->Connect();
         EXPECT_FALSE(form->oFtp.Connected()) << c.name;
