@@ -70,6 +70,16 @@ bool TFormFTP::AskRetry(const std::string& caption, const std::string& errorMess
     return false;
 }
 
+bool TFormFTP::RetryAfterConnectionTrouble(int& attempt, int attempts, const std::string& caption,
+                                           const std::string& title, const std::exception& error, bool report) {
+    LOG_EXCEPTION(error);
+    if (oFtp.Connected() && ++attempt < attempts)
+        return AskRetry(caption, error.what());
+    if (report)
+        FTP_Error(title, error.what());
+    return false;
+}
+
 void TFormFTP::FTP_ABORT(int operationKind) {
     LOG("FTP_ABORT");
     static_cast<void>(operationKind);  // every kind aborts the same way: the data connection closes
@@ -226,14 +236,9 @@ bool TFormFTP::FTP_LIST(std::vector<std::string>* target, const std::string& pat
                 FTP_Error("Failed to get file listing", error.what());
             return false;
         } catch (const std::exception& error) {
-            LOG_EXCEPTION(error);
-            if (oFtp.Connected() && ++attempt < 3) {
-                if (AskRetry("Retry failed LIST operation?", error.what()))
-                    continue;
-                return false;
-            }
-            if (report)
-                FTP_Error("Failed to get file listing", error.what());
+            if (RetryAfterConnectionTrouble(attempt, 3, "Retry failed LIST operation?", "Failed to get file listing",
+                                            error, report))
+                continue;
             return false;
         }
     }
@@ -308,14 +313,9 @@ bool TFormFTP::FTP_CHDIR(const std::string& path, bool report) {
                 FTP_Error("Change dir failed", error.what());
             return false;
         } catch (const std::exception& error) {
-            LOG_EXCEPTION(error);
-            if (oFtp.Connected() && ++attempt < 3) {
-                if (AskRetry("Retry failed CHDIR operation?", error.what()))
-                    continue;
-                return false;
-            }
-            if (report)
-                FTP_Error("Change dir failed", error.what());
+            if (RetryAfterConnectionTrouble(attempt, 3, "Retry failed CHDIR operation?", "Change dir failed", error,
+                                            report))
+                continue;
             return false;
         }
     }
@@ -341,14 +341,9 @@ bool TFormFTP::FTP_RMDIR(const std::string& path, bool report) {
                 continue;
             return false;
         } catch (const std::exception& error) {
-            LOG_EXCEPTION(error);
-            if (oFtp.Connected() && ++attempt < 5) {
-                if (AskRetry("Retry failed RMDIR operation?", error.what()))
-                    continue;
-                return false;
-            }
-            if (report)
-                FTP_Error("Remove dir failed", error.what());
+            if (RetryAfterConnectionTrouble(attempt, 5, "Retry failed RMDIR operation?", "Remove dir failed", error,
+                                            report))
+                continue;
             return false;
         }
     }

@@ -58,32 +58,8 @@ std::string AsciiUpper(std::string text) {
     return text;
 }
 
-CDataItem::CDataItem(const CDataItem& other)
-    : Name(other.Name), Path(other.Path), TypeText(other.TypeText), Attributes(other.Attributes),
-      Owner(other.Owner), Group(other.Group), Size(other.Size), Modified(other.Modified), Flags(other.Flags),
-      ShellAttributes(other.ShellAttributes), ImageIndex(other.ImageIndex), OverlayIndex(other.OverlayIndex),
-      HasDate(other.HasDate) {}
-
-CDataItem& CDataItem::operator=(const CDataItem& other) {
-    Name = other.Name;
-    Path = other.Path;
-    TypeText = other.TypeText;
-    Attributes = other.Attributes;
-    Owner = other.Owner;
-    Group = other.Group;
-    Size = other.Size;
-    Modified = other.Modified;
-    Flags = other.Flags;
-    ShellAttributes = other.ShellAttributes;
-    ImageIndex = other.ImageIndex;
-    OverlayIndex = other.OverlayIndex;
-    HasDate = other.HasDate;
-    fileNameCache.clear();
-    return *this;
-}
-
 void CDataItem::SetPath(const std::string& folder, const std::string& name) {
-    fileNameCache.clear();
+    fileNameCache.text.clear();
     if (folder.empty()) {
         Path = name;
         return;
@@ -96,15 +72,13 @@ void CDataItem::SetPath(const std::string& folder, const std::string& name) {
 }
 
 const std::string& CDataItem::FileName() const {
-    if (fileNameCache.empty()) {
+    std::string& cached = fileNameCache.text;
+    if (cached.empty()) {
         // Remote paths use "\", local ones "/"; a drive ":" does not exist here.
         const std::size_t separator = Path.find_last_of("\\/");
-        if (separator != std::string::npos)
-            fileNameCache = Path.substr(separator + 1);
-        else
-            fileNameCache = Path;
+        cached = separator == std::string::npos ? Path : Path.substr(separator + 1);
     }
-    return fileNameCache.empty() ? Path : fileNameCache;
+    return cached.empty() ? Path : cached;
 }
 
 void CDataItem::FromListingEntry(const ListingEntry& entry, const std::string& remoteFolder) {
@@ -116,7 +90,7 @@ void CDataItem::FromListingEntry(const ListingEntry& entry, const std::string& r
     Attributes = hasRights ? entry.OwnerRights + entry.GroupRights + entry.OtherRights : std::string();
     Owner = entry.Owner;
     Group = entry.Group;
-    fileNameCache.clear();
+    fileNameCache.text.clear();
     Name = entry.Name;
     if (entry.EntryType == ListingEntryType::SymbolicLink) {
         Path = entry.LinkTarget;
@@ -153,7 +127,7 @@ bool CDataItem::FromPath(const std::string& localPath) {
 
     const bool isFolder = S_ISDIR(status.st_mode) && !EqualNoCase(ExtensionOf(localPath), ".zip");
     Name = BaseName(localPath);
-    fileNameCache.clear();
+    fileNameCache.text.clear();
     Path = localPath;
     TypeText = LocalTypeText(Name, isFolder);
     ShellAttributes = ShellFileSystem;

@@ -28,10 +28,6 @@ public:
         ShellFileSystem = 0x40000000,
     };
 
-    CDataItem() = default;
-    // The file-name cache is not copied: it is rebuilt from Path on demand.
-    CDataItem(const CDataItem& other);
-    CDataItem& operator=(const CDataItem& other);
 
     std::string Name;
     std::string Path;        // remote: "\" separators
@@ -64,7 +60,17 @@ public:
     static std::unique_ptr<CDataItem> NewFromPath(const std::string& localPath);
 
 private:
-    mutable std::string fileNameCache;
+    // Copies start empty: the name is rebuilt from Path on demand.
+    struct EmptyWhenCopied {
+        std::string text;
+        EmptyWhenCopied() = default;
+        EmptyWhenCopied(const EmptyWhenCopied&) {}
+        EmptyWhenCopied& operator=(const EmptyWhenCopied&) {
+            text.clear();
+            return *this;
+        }
+    };
+    mutable EmptyWhenCopied fileNameCache;
 };
 
 // The part from the last "." to the end, or empty when a "\" or ":" follows that ".".

@@ -384,6 +384,9 @@ private:
     std::string ConnectErrorMessage(const std::exception& error);
     std::string InternetCheckMessage();
     bool AskRetry(const std::string& caption, const std::string& errorMessage);
+    // Asks while connected and below the number of attempts; otherwise reports. True: try again.
+    bool RetryAfterConnectionTrouble(int& attempt, int attempts, const std::string& caption, const std::string& title,
+                                     const std::exception& error, bool report);
     std::int64_t FTP_SIZE1(const std::string& path, bool report);
     std::int64_t FTP_SIZE2(const std::string& path);
     const ListingEntry* ListOneName(const std::string& name, bool matchCase);

@@ -3,6 +3,7 @@
 #include "ftp/ConnectTexts.h"
 #include "ftp/SessionFixture.h"
 #include "model/FolderHistory.h"
+#include "support/ChildProcess.h"
 #include "support/DroppingRelay.h"
 #include "support/ScriptedServer.h"
 #include "ui/TFormLoginDetails.h"
@@ -52,12 +53,6 @@ private:
     int fd_ = -1;
     int port_ = 0;
 };
-
-// A port nobody listens on: bound, then released.
-int ClosedPort() {
-    ListeningPort port;
-    return port.Port();
-}
 
 UiScript::DialogHandler AnswerLogin(std::string* shownUser, std::string* shownPassword, const std::string& user,
                                     const std::string& password, bool accept = true) {
@@ -135,7 +130,7 @@ TEST_F(ConnectOnPyftpdlib, ProxyOnlyWithTheSettingAndDirectWhenItsPromptIsCancel
     program.SetProxyPrompt(true);
     program.proxyMethod = 0;
     program.proxyServer = "127.0.0.1";
-    program.proxyPort = std::to_string(ClosedPort());
+    program.proxyPort = std::to_string(FreeLoopbackPort());
     UseServer(server);
     form->connectionDetails.Proxy = true;
     std::string shownUser, shownPassword;
@@ -214,12 +209,19 @@ TEST_F(ConnectOnPyftpdlib, DisconnectCommand) {
     EXPECT_FALSE(form->actionDisconnect->isEnabled());
 }
 
+TEST_F(SessionTest, AnonymousLoginIsNotPromptedEvenWithoutAPassword) {
+    const TestServer server(ServerKind::Vsftpd);
+    UseServer(server.port, "anonymous", "");
+    ConnectOrFail();
+    EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Dialog).empty());
+}
+
 // Connect failures and the message each one gives.
 TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
     SettingsGuard settings;
     ListeningPort probe;
     const HostAndPort reachable{"127.0.0.1", probe.Port()};
-    const HostAndPort unreachable{"127.0.0.1", ClosedPort()};
+    const HostAndPort unreachable{"127.0.0.1", FreeLoopbackPort()};
     struct Case {
         const char* name;
         std::function<void(ScriptedSession&)> script;  // none: nobody listens
@@ -240,7 +242,7 @@ TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
         std::unique_ptr<ScriptedServer> server;
         if (c.script)
             server = std::make_unique<ScriptedServer>(c.script);
-        UseServer(server ? server->Port() : ClosedPort(), "tester", "secret");
+        UseServer(server ? server->Port() : FreeLoopbackPort(), "tester", "secret");
         form->connectionDetails.ReadTimeout = 1;
         form->Connect();
         EXPECT_FALSE(form->oFtp.Connected()) << c.name;

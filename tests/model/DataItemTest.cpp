@@ -1,5 +1,6 @@
 #include "model/DataItem.h"
 
+#include "ftp/ListingParser.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -111,4 +112,48 @@ TEST(DataItem, FromPathReadsLocalFilesFoldersAndLinks) {
     }
     EXPECT_EQ(CDataItem::NewFromPath(folder + "/notes.txt")->Size, 5);
     EXPECT_EQ(CDataItem::NewFromPath(folder + "/nothing-here"), nullptr);
+}
+
+TEST(DataItem, FromListingEntryGuessesWhatLinksPointTo) {
+    struct Case {
+        ListingEntryType type;
+        const char* name;
+        const char* target;
+        int flags;
+        const char* path;
+        const char* typeText;
+    };
+    const Case cases[] = {
+        {ListingEntryType::SymbolicLink, "www", "/var/www", 9, "\\var\\www", ""},
+        {ListingEntryType::SymbolicLink, "motd", "/etc/motd.txt", 12, "\\etc\\motd.txt", ".TXT"},
+        {ListingEntryType::SymbolicLink, "run", "/opt/app.d/run", 12, "\\opt\\app.d\\run", ".D/RUN"},
+        {ListingEntryType::Directory, "docs", "", 1, "\\pub\\docs", ""},
+        {ListingEntryType::File, "a.tar.gz", "", 4, "\\pub\\a.tar.gz", ".GZ"},
+    };
+    for (const auto& c : cases) {
+        ListingEntry entry;
+        entry.EntryType = c.type;
+        entry.Name = c.name;
+        entry.LinkTarget = c.target;
+        entry.OwnerRights = "rwx";
+        entry.GroupRights = "r-x";
+        entry.OtherRights = "r--";
+        entry.Size = 42;
+        const auto item = CDataItem::NewFromListingEntry(entry, "/pub");
+        EXPECT_EQ(item->Flags, c.flags) << c.name;
+        EXPECT_EQ(item->Path, c.path) << c.name;
+        EXPECT_EQ(item->TypeText, c.typeText) << c.name;
+        EXPECT_EQ(item->Name, c.name);
+        EXPECT_EQ(item->Attributes, "rwxr-xr--");
+        EXPECT_EQ(item->Size, 42);
+    }
+
+    ListingEntry dos;  // a DOS line leaves the parser's defaults in place
+    dos.Name = "report.doc";
+    CDataItem item;
+    item.FromListingEntry(dos, "\\");
+    EXPECT_EQ(item.Attributes, "");
+    EXPECT_EQ(item.Owner, "????????");
+    EXPECT_EQ(item.Group, "????????");
+    EXPECT_EQ(item.Path, "\\report.doc");
 }
