@@ -54,7 +54,7 @@ void TFormFTP::OpenDefinition(const std::string& name, bool onlyWithServer) {
     }
     LoadConnection(name, connectionDetails);
     if (onlyWithServer && connectionDetails.Server.empty()) return;
-    // Connect here once the session code provides TFormFTP::Connect.
+    Connect();
 }
 
 void TFormFTP::RebuildToSiteMenu() {

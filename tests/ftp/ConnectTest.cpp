@@ -1,5 +1,6 @@
 // Connecting, logging in, losing the connection and getting it back.
 #include "config/Config.h"
+#include "config/ConnectionDetails.h"
 #include "ftp/ConnectTexts.h"
 #include "ftp/SessionFixture.h"
 #include "model/FolderHistory.h"
@@ -86,6 +87,22 @@ TEST_F(ConnectOnPyftpdlib, StoredPasswordLogsInWithoutAskingAndShowsTheConversat
     EXPECT_EQ(LogLines("TX: USER").front(), "TX: USER (* content filtered *)");
     EXPECT_EQ(LogLines("TX: PASS").front(), "TX: PASS (* content filtered *)");
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ConnectOnPyftpdlib, ConnectCommandOpensTheStoredDefinition) {
+    for (const std::string& name : ListConnections())
+        DeleteConnection(name);
+    ConnectionDetails record;
+    record.Name = "Stored";
+    record.Server = "127.0.0.1";
+    record.Port = server.port;
+    record.User = server.user;
+    record.Password = server.password;
+    SaveConnection(record);
+    form->OnConnectCommand();
+    DeleteConnection("Stored");
+    EXPECT_TRUE(form->oFtp.Connected());
+    EXPECT_EQ(Header(), "Remote Site Stored");
 }
 
 TEST_F(ConnectOnPyftpdlib, EmptyPasswordIsAskedForWithTheStoredUser) {

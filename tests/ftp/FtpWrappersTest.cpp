@@ -237,6 +237,31 @@ TEST_F(SessionTest, MakeDirRefusalsAreJudgedByCodeAndText) {
     server.Finish();
 }
 
+TEST_F(SessionTest, AResetDataConnectionIsReportedAsAServerAbort) {
+    ScriptedServer server([](ScriptedSession& session) {
+        session.Reply("220 ready");
+        session.ReadLine();  // PASV
+        const int port = session.ListenForData();
+        session.Reply("227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers("127.0.0.1", port) + ")");
+        ScriptedConnection data = session.AcceptData();
+        session.ReadLine();  // RETR
+        session.Reply("150 Opening data connection");
+        data.Send(std::string(1000, 'x'));
+        data.Reset();
+        session.ReadLine(5000);
+    });
+    ConnectClientOnly(server.Port());
+    form->oFtp.Passive = true;
+    const std::string local = testenv::MakeTempDir("reset") + "/cut.bin";
+    EXPECT_FALSE(form->FTP_GET("cut.bin", local, false, true, false, true));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].caption, "FTP Error");
+    EXPECT_EQ(Messages()[0].text.rfind("The server has aborted the data transfer.  You can examine the Log\n", 0), 0u)
+        << Messages()[0].text;
+    form->oFtp.Disconnect();
+    server.Finish();
+}
+
 // A server that stops answering while the connection stays up: the user is asked to retry,
 // twice at most, and a third failure is reported; giving up disconnects.
 TEST_F(SessionTest, ChangeDirAsksOnConnectionTroubleThenReports) {
