@@ -4,6 +4,7 @@
 #include "model/FtpTreeView.h"
 #include "model/IconCache.h"
 #include "model/ItemListModel.h"
+#include "model/RemoteColumnWidths.h"
 #include "ui/FileListView.h"
 #include "ui/PromptForm.h"
 #include "ui/ScreenshotHook.h"
@@ -116,6 +117,10 @@ void TFormFTP::closeEvent(QCloseEvent* event) {
                      "Disconnect and &Exit", "Leave &Connected")) {
         event->ignore();
         return;
+    }
+    if (IsConnected()) {
+        SaveColumnWidths(connectionDetails, *lvRemote->DetailsView(), true);
+        OnDisconnect();
     }
     SaveLayout();
     event->accept();

@@ -92,6 +92,9 @@ TEST_F(ConnectCommandTest, OneDefinitionIsTakenWithoutAsking) {
     form->actionConnect->trigger();
     EXPECT_EQ(lists, 0);
     EXPECT_EQ(form->connectionDetails.Name, "Only");
+    // The definition's closed port makes the connect attempt fail visibly.
+    ASSERT_FALSE(ui.EventsOf(UiScript::Kind::Message).empty());
+    EXPECT_EQ(ui.EventsOf(UiScript::Kind::Message).front().caption, "Connection Error");
 }
 
 TEST_F(ConnectCommandTest, SeveralDefinitionsGoThroughTheConnectionList) {

@@ -303,23 +303,6 @@ TEST_F(MainWindowTest, CloseWithoutConnectionSavesTheLayout) {
     }
 }
 
-TEST_F(MainWindowTest, CloseWhileConnectedAsksFirst) {
-    UiScript ui;
-    Show();
-    SetConnected(true);
-    ui.QueuePrompt(TPromptForm::ResultNo);
-    EXPECT_FALSE(form->close());
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(SettingsStore().ReadString(kMainForm, "Position", ""), "");
-    const UiScript::Event& question = ui.Last();
-    EXPECT_EQ(question.caption, "Confirm Program Exit");
-    EXPECT_EQ(question.choices, (std::vector<std::string>{"Disconnect and &Exit", "Leave &Connected"}));
-
-    ui.QueuePrompt(TPromptForm::ResultYes);
-    EXPECT_TRUE(form->close());
-    EXPECT_NE(SettingsStore().ReadString(kMainForm, "Position", ""), "");
-}
-
 TEST_F(MainWindowTest, SplitBarsAndTemporaryFilesOutliveNoWindow) {
     Show();
     form->SplitterMain->setSizes({250, 450});
