@@ -19,22 +19,22 @@ std::vector<std::string> GenerateListing() {
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::mt19937 generator(5);
+    auto next = [&generator](unsigned limit) { return static_cast<unsigned>(generator() % limit); };
     std::vector<std::string> lines;
     lines.reserve(LineCount + 1);
     lines.push_back("total 1000000");
     char line[256];
     for (int i = 0; i < LineCount - 1; ++i) {
-        const bool folder = generator() % 10 == 0;
-        const bool recent = generator() % 2 == 0;
+        const bool folder = next(10) == 0;
         char when[16];
-        if (recent)
-            std::snprintf(when, sizeof when, "%02u:%02u", generator() % 24, generator() % 60);
+        if (next(2) == 0)
+            std::snprintf(when, sizeof when, "%02u:%02u", next(24), next(60));
         else
-            std::snprintf(when, sizeof when, "%u", 1995 + generator() % 30);
+            std::snprintf(when, sizeof when, "%u", 1995 + next(30));
         std::snprintf(line, sizeof line, "%s   1 user%-4u group%-3u %10u %s %2u %5s %s_%07d%s",
-                      folder ? "drwxr-xr-x" : "-rw-r--r--", generator() % 100, generator() % 50,
-                      generator() % 100000000, months[generator() % 12], 1 + generator() % 28, when,
-                      folder ? "folder" : "document name", i, folder ? "" : ".txt");
+                      folder ? "drwxr-xr-x" : "-rw-r--r--", next(100), next(50), next(100000000),
+                      months[next(12)], 1 + next(28), when, folder ? "folder" : "document name", i,
+                      folder ? "" : ".txt");
         lines.emplace_back(line);
     }
     return lines;

@@ -82,7 +82,9 @@ std::pair<std::string, int> ParsePassiveReply(const std::string& line) {
         const std::optional<int> part = ParseNumber(fields[i]);
         if (!part || *part < 0 || *part > 255)
             return {"", -1};
-        host += (i > 0 ? "." : "") + std::to_string(*part);
+        if (i > 0)
+            host += '.';
+        host += std::to_string(*part);
     }
     const std::optional<int> high = ParseNumber(fields[4]);
     const std::optional<int> low = ParseNumber(fields[5]);
