@@ -1,6 +1,7 @@
 #include "app/AppFolders.h"
 #include "app/ConfigStores.h"
 #include "config/Config.h"
+#include "support/PyftpdlibServer.h"
 #include "support/UiScript.h"
 #include "ui/PromptForm.h"
 #include "ui/TFormFTP.h"
@@ -15,12 +16,10 @@ struct StartupTest : ::testing::Test {
     UiScript ui;
     TFormFTP form;
 
-    void SetUp() override {
-        CreatePromptForm(&form);
-        for (const char* name : {"Site", "Other"})
-            ConnectionStore().WriteString(name, "Server", std::string(name) + ".example");
-    }
+    void SetUp() override { CreatePromptForm(&form); }
     void TearDown() override {
+        if (form.oFtp.Connected())
+            form.oFtp.Disconnect();
         for (const std::string& name : ListConnections())
             DeleteConnection(name);
         TheProgramSettings() = ProgramSettings();
@@ -28,11 +27,21 @@ struct StartupTest : ::testing::Test {
 };
 
 TEST_F(StartupTest, CommandLineWinsAndCtrlOnlySuppressesTheStartupSetting) {
+    PyftpdlibServer server;
+    for (const char* name : {"Site", "Other"}) {
+        ConnectionDetails definition;
+        definition.Name = name;
+        definition.Server = "127.0.0.1";
+        definition.Port = server.Port();
+        definition.User = server.Settings().user;
+        definition.Password = server.Settings().password;
+        SaveConnection(definition);
+    }
     struct Case {
         const char* commandLine;
         const char* startupSetting;
         bool ctrlHeld;
-        const char* loaded;  // "" = nothing loaded
+        const char* opened;  // "" = nothing loaded
     };
     const std::vector<Case> cases = {
         {"parvane /C Site", "Other", false, "Site"},
@@ -52,12 +61,15 @@ TEST_F(StartupTest, CommandLineWinsAndCtrlOnlySuppressesTheStartupSetting) {
         form.mStartupTimer->start();
         form.OnStartupTimer();
         EXPECT_FALSE(form.mStartupTimer->isActive());
-        EXPECT_EQ(form.connectionDetails.Name, c.loaded) << c.commandLine << " / " << c.startupSetting;
-        const std::string server = c.loaded == std::string("Missing") || c.loaded[0] == '\0'
-                                       ? ""
-                                       : std::string(c.loaded) + ".example";
-        EXPECT_EQ(form.connectionDetails.Server, server) << c.commandLine;
+        EXPECT_EQ(form.connectionDetails.Name, c.opened) << c.commandLine << " / " << c.startupSetting;
+        // A name without a definition loads an empty server, and nothing connects.
+        const bool connects = c.opened[0] != '\0' && std::string(c.opened) != "Missing";
+        EXPECT_EQ(form.oFtp.Connected(), connects) << c.commandLine;
+        EXPECT_EQ(form.connectionDetails.LoginCount, connects ? 1 : 0) << c.commandLine;
+        if (form.oFtp.Connected())
+            form.oFtp.Disconnect();
     }
+    EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Message).empty());
 }
 
 TEST_F(StartupTest, SecondInstanceGetsAnArgumentVectorAfterTheSettingsAreSaved) {
