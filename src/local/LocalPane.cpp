@@ -184,6 +184,8 @@ void TFormFTP::oFolderChange() {
     oLeftSizeTimer->start();
     RefreshLocal(currentLocalFolder);
     SortList(ListSide::Local, -1);
+    if (actionSyncBrowse->isChecked())
+        RemoteFollowsLocal();
 }
 
 void TFormFTP::RefreshLocal(const std::string& folder) {

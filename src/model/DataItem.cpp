@@ -176,6 +176,16 @@ void CDataItemList::Sort(const CompareFunction& compare) {
               [&compare](const auto& a, const auto& b) { return compare(*a, *b) < 0; });
 }
 
+void CDataItemList::Reorder(const std::vector<int>& order) {
+    if (order.size() != items.size())
+        return;
+    std::vector<std::unique_ptr<CDataItem>> reordered;
+    reordered.reserve(items.size());
+    for (const int index : order)
+        reordered.push_back(std::move(items.at(static_cast<std::size_t>(index))));
+    items = std::move(reordered);
+}
+
 CDataItem* CDataItemList::FindByName(const std::string& name) const {
     for (const auto& item : items)
         if (item->FileName() == name)

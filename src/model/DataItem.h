@@ -99,6 +99,9 @@ public:
     void Clear() { items.clear(); }
     void SetCapacity(int capacity) { items.reserve(static_cast<std::size_t>(capacity)); }
     void Sort(const CompareFunction& compare);
+    // Puts the items in a new order: order[i] is the present index of the item that goes to position i.
+    // Large lists sort a permutation over precomputed keys and apply it here.
+    void Reorder(const std::vector<int>& order);
     CDataItem* FindByName(const std::string& name) const;
     CDataItem* FindByNameNoCase(const std::string& name) const;
 

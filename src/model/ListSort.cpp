@@ -3,9 +3,10 @@
 #include "model/DataItem.h"
 #include "model/NameCompare.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -90,13 +91,16 @@ bool SortItemList(CDataItemList& items, int& storedColumn, bool& descending, int
     const KeyCompare compare = CompareForColumn(sortColumn);
     const int direction = descending ? -1 : 1;
 
-    std::unordered_map<const CDataItem*, ItemSortKey> keys;
+    std::vector<ItemSortKey> keys;
     keys.reserve(static_cast<std::size_t>(items.Count()));
     for (const auto& item : items)
-        keys.emplace(item.get(), ItemSortKey::Of(*item, sortColumn == 3));
-    items.Sort([&](const CDataItem& a, const CDataItem& b) {
-        return direction * compare(keys.at(&a), keys.at(&b));
+        keys.push_back(ItemSortKey::Of(*item, sortColumn == 3));
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return direction * compare(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]) < 0;
     });
+    items.Reorder(order);
 
     if (column > 0 && descending)
         storedColumn = -column;

@@ -3,6 +3,7 @@
 #include "model/IconCache.h"
 #include "model/ItemListModel.h"
 #include "model/KeyFilter.h"
+#include "model/RemoteColumnWidths.h"
 #include "model/SizeText.h"
 #include "model/TypeAheadSelect.h"
 #include "config/Config.h"
@@ -36,8 +37,26 @@ void TFormFTP::SetUpRemoteBrowsing() {
         KeyFilter::Install(view, [this](QKeyEvent* event) { return lvRemoteKeyDown(event); });
     connect(oRightSizeTimer, &QTimer::timeout, this, &TFormFTP::UpdateRemoteTotals);
 
-    remoteTree = std::make_unique<FtpTreeView>(tvRemote);
-    folderHistory = std::make_unique<FolderHistory>(lbCurrentFolder);
+    remoteListModel->TimeShiftDays = [this] {
+        return TheProgramSettings().ConfirmForTZ() ? (LocalZoneOffset() - connectionDetails.TZ) / 24.0 : 0.0;
+    };
+    connect(lvRemote, &FileListView::activated, this, &TFormFTP::lvRemoteDblClick);
+    connect(actionRefreshRemote, &QAction::triggered, this, &TFormFTP::OnRefreshRemote);
+    connect(actionNavigateUpRemote, &QAction::triggered, this, &TFormFTP::OnNavigateUpRemote);
+    SetUpRemoteTree();
+
+    // The session hands over to the panes at these points of a connection's life.
+    connect(this, &TFormFTP::sessionLoggedIn, this, [this](bool firstConnection) {
+        if (firstConnection)
+            ApplyColumnWidths(connectionDetails, *lvRemote->DetailsView());
+        RefreshRemoteList(true);
+    });
+    connect(this, &TFormFTP::sessionDisconnecting, this,
+            [this] { SaveColumnWidths(connectionDetails, *lvRemote->DetailsView(), true); });
+    connect(this, &TFormFTP::sessionClosed, this, [this] {
+        ClearRemoteList();
+        UpdateRemoteTotals();
+    });
 }
 
 void TFormFTP::UpdateRemoteTotals() {

@@ -233,12 +233,12 @@ public:
     void lvRemoteDblClick(int row);
     void OnRefreshRemote();
     void OnNavigateUpRemote();
-    void OnCompress();
     CDataItemList remoteEntries;
     std::unique_ptr<IconCache> iconCache;
     CDataItemListModel* remoteListModel = nullptr;
 
     // ---- Remote folder tree and folder history: src/model/RemoteTreeHandlers.cpp ----
+    void SetUpRemoteTree();
     void AddFolderHistory(const std::string& folder);
     void tvRemoteChange(QStandardItem* node);
     void OnTVRemotePopup(const QPoint& position);

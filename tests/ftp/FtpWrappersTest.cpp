@@ -146,9 +146,10 @@ TEST_F(WrappersOnPyftpdlib, SizeBeyondWhatSizeCanSayComesFromTheListing) {
     const std::int64_t threeGiB = 3LL << 30;
     { std::ofstream(Root("big.iso")); }
     std::filesystem::resize_file(Root("big.iso"), static_cast<std::uintmax_t>(threeGiB));
+    const std::size_t listsBefore = LogLines("TX: LIST").size();  // the login lists the folder
     EXPECT_EQ(form->FTP_SIZE("/big.iso", true), threeGiB);
     EXPECT_EQ(LogLines("TX: SIZE").size(), 1u);
-    EXPECT_EQ(LogLines("TX: LIST").size(), 1u);
+    EXPECT_EQ(LogLines("TX: LIST").size(), listsBefore + 1);
     EXPECT_EQ(form->FTP_SIZE("/none.iso", false), -1);
 }
 
