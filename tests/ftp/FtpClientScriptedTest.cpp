@@ -416,6 +416,37 @@ TEST_F(FtpClientScriptedTest, ServerClosingTheControlConnectionIsNoticed) {
     EXPECT_THROW(client.RetrieveCurrentDir(), NotConnectedError);
 }
 
+TEST_F(FtpClientScriptedTest, AliveCheckNoticesAServerThatLeft) {
+    ScriptedServer server([](ScriptedSession& s) { s.Reply("220 ready"); });
+    int disconnects = 0;
+    client.OnDisconnected = [&disconnects](const void*) { ++disconnects; };
+    ConnectTo(server);
+    server.Finish();
+    bool connected = true;
+    for (int attempt = 0; attempt < 100 && connected; ++attempt) {
+        connected = client.Connected();
+        if (connected)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(connected);
+    EXPECT_TRUE(client.ClosedByPeer());
+    EXPECT_EQ(disconnects, 1);
+}
+
+TEST_F(FtpClientScriptedTest, LateReplyIsDiscardedBeforeTheNextCommand) {
+    ScriptedServer server([](ScriptedSession& s) {
+        s.Reply("220 ready");
+        s.ReadLine();
+        s.Send("200 ok\r\n226 late reply of something earlier\r\n");
+        s.Answer("257 \"/here\"");
+        s.Control().ReceiveAll(10000);
+    });
+    ConnectTo(server);
+    EXPECT_EQ(client.SendCommand("NOOP", {200}), 200);
+    client.DiscardPendingReplies();
+    EXPECT_EQ(client.RetrieveCurrentDir(), "/here");
+}
+
 TEST_F(FtpClientScriptedTest, CommandResultsFromReplies) {
     ScriptedServer server(Answering({"350 ok", "350 ok", "213 1048576", "550 no such file", "213 3000000000",
                                      "213 -5x", "257 \"/some dir\" is current", "257 no quotes here",
