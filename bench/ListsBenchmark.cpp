@@ -1,8 +1,8 @@
 // Fills, sorts and formats the visible rows of a remote and a local list of
 // 100,000 entries each; prints times and memory per entry.
+#include "ftp/ListingParser.h"
 #include "local/LocalFill.h"
 #include "model/DataItem.h"
-#include "model/DateTime.h"
 #include "model/IconCache.h"
 #include "model/ItemListModel.h"
 #include "model/ListSort.h"
@@ -41,26 +41,38 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// What a refill from a listing builds: name, path, type, permissions, owner, size, date.
-void FillRemote(CDataItemList& entries) {
-    entries.SetCapacity(kEntries + 1);
+// A Unix listing of kEntries lines, one in ten a folder, parsed as the client parses it.
+ListingEntries MakeListing() {
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::vector<std::string> lines;
+    lines.reserve(kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        const bool folder = i % 10 == 0;
+        const int number = (i * 7919) % kEntries;
+        char line[200];
+        std::snprintf(line, sizeof line, "%s 1 owner group %12lld %s %2d %02d:%02d %s%d%s",
+                      folder ? "drwxr-xr-x" : "-rw-r--r--",
+                      static_cast<long long>((static_cast<std::int64_t>(i) * 104729) % 5000000000LL), months[i % 12],
+                      1 + i % 28, i % 24, i % 60, folder ? "folder_" : "file_", number, folder ? "" : ".dat");
+        lines.emplace_back(line);
+    }
+    ListingEntries listing;
+    listing.ListFormat = ListingFormat::UnixFormat;
+    listing.LoadList(lines);
+    return listing;
+}
+
+// What the remote list builds from a listing: the parent entry, then one entry per listed line.
+int FillRemote(const ListingEntries& listing, CDataItemList& entries) {
+    entries.SetCapacity(listing.Count() + 1);
     CDataItem* parent = entries.AddNew();
     parent->Name = "..";
     parent->Path = "\\pub\\..";
     parent->Flags = CDataItem::ParentFlag;
-    for (int i = 0; i < kEntries; ++i) {
-        CDataItem* item = entries.AddNew();
-        const bool folder = i % 10 == 0;
-        item->Name = (folder ? "folder_" : "file_") + std::to_string((i * 7919) % kEntries) + (folder ? "" : ".dat");
-        item->SetPath("\\pub", item->Name);
-        item->TypeText = folder ? "" : ".DAT";
-        item->Attributes = "rw-r--r--";
-        item->Owner = "owner";
-        item->Group = "group";
-        item->Size = (static_cast<std::int64_t>(i) * 104729) % 5000000000LL;
-        item->Modified = EncodeDateTime(2020 + i % 5, 1 + i % 12, 1 + i % 28, i % 24, i % 60, 0, 0);
-        item->Flags = folder ? CDataItem::FolderFlag : CDataItem::FileFlag;
-    }
+    for (const ListingEntry& listed : listing)
+        entries.Add(CDataItem::NewFromListingEntry(listed, "\\pub\\"));
+    return entries.Count();
 }
 
 void MakeLocalFolder(const std::string& folder) {
@@ -122,10 +134,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     IconCache icons;
 
-    Run("Remote", [](CDataItemList& entries) {
-        FillRemote(entries);
-        return entries.Count();
-    }, CDataItemListModel::Side::Remote, icons);
+    const ListingEntries listing = MakeListing();
+    Run("Remote", [&](CDataItemList& entries) { return FillRemote(listing, entries); },
+        CDataItemListModel::Side::Remote, icons);
 
     QTemporaryDir folder(QDir::tempPath() + "/parvane-bench-XXXXXX");
     MakeLocalFolder(folder.path().toStdString());

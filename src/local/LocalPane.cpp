@@ -110,7 +110,11 @@ void TFormFTP::SetUpLocalPane() {
     connect(shellModel, &QAbstractItemModel::layoutChanged, this, endChange);
     connect(shellModel, &QAbstractItemModel::modelAboutToBeReset, this, beginChange);
     connect(shellModel, &QAbstractItemModel::modelReset, this, endChange);
-    connect(shellModel, &QFileSystemModel::directoryLoaded, this, [this] { SelectShellFolder(); });
+    // Rows loaded above the current folder push it out of sight; keep it shown.
+    connect(shellModel, &QFileSystemModel::directoryLoaded, this, [this] {
+        SelectShellFolder();
+        tvShell->scrollTo(tvShell->selectionModel()->currentIndex());
+    });
     connect(shellModel, &QFileSystemModel::fileRenamed, this,
             [this](const QString& folder, const QString& oldName, const QString& newName) {
                 const QString renamed = QDir(folder).filePath(oldName);
