@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string JoinLocal(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
-
 std::vector<std::string> FolderNames(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
@@ -32,13 +26,19 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 
 }  // namespace
 
+std::string JoinLocalPath(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
 bool IsHiddenName(const std::string& name) { return !name.empty() && name.front() == '.'; }
 
 std::unique_ptr<CDataItem> MakeLocalEntry(const std::string& folder, const std::string& name, bool showHidden,
                                           IconCache* icons) {
     if (!showHidden && IsHiddenName(name))
         return nullptr;
-    std::unique_ptr<CDataItem> item = CDataItem::NewFromPath(JoinLocal(folder, name));
+    std::unique_ptr<CDataItem> item = CDataItem::NewFromPath(JoinLocalPath(folder, name));
     if (item && icons)
         item->ImageIndex = item->IsFolder() ? icons->FolderIconIndex() : icons->IndexForFileName(name);
     return item;

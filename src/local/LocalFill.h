@@ -7,6 +7,9 @@ class CDataItem;
 class CDataItemList;
 class IconCache;
 
+// folder + "/" + name, without doubling a trailing "/".
+std::string JoinLocalPath(const std::string& folder, const std::string& name);
+
 // Names beginning with "." are the hidden items of a Linux folder.
 bool IsHiddenName(const std::string& name);
 

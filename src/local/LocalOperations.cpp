@@ -1,5 +1,6 @@
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "local/LocalFill.h"
 #include "local/TformProperties.h"
 #include "model/DataItem.h"
 #include "model/ItemListModel.h"
@@ -25,10 +26,6 @@
 
 namespace {
 
-std::string JoinLocal(const std::string& folder, const std::string& name) {
-    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
@@ -43,13 +40,13 @@ bool Exists(const std::string& path) {
 
 // A free name for a rename that would land on an existing item: "name (2).ext", "name (3).ext", ...
 std::string FreeName(const std::string& folder, const std::string& name) {
-    if (!Exists(JoinLocal(folder, name)))
+    if (!Exists(JoinLocalPath(folder, name)))
         return name;
     const std::string extension = ExtensionOf(name);
     const std::string stem = name.substr(0, name.size() - extension.size());
     for (int number = 2;; ++number) {
         const std::string candidate = stem + " (" + std::to_string(number) + ")" + extension;
-        if (!Exists(JoinLocal(folder, candidate)))
+        if (!Exists(JoinLocalPath(folder, candidate)))
             return candidate;
     }
 }
@@ -168,8 +165,8 @@ bool TFormFTP::lvLocalEdited(int row, const std::string& typedCaption) {
     }
     const std::string folder = currentLocalFolder;
     const std::string newName = FreeName(folder, caption);
-    const std::string oldPath = JoinLocal(folder, item->FileName());
-    const std::string newPath = JoinLocal(folder, newName);
+    const std::string oldPath = JoinLocalPath(folder, item->FileName());
+    const std::string newPath = JoinLocalPath(folder, newName);
     // rename() moves a symbolic link itself, so the link stays a link.
     if (std::rename(oldPath.c_str(), newPath.c_str()) != 0) {
         LOG("Error: rename of '%s' to '%s' failed: %s", oldPath.c_str(), newPath.c_str(), std::strerror(errno));
@@ -190,7 +187,7 @@ void TFormFTP::OnNewFolderLocal() {
     std::string error;
     if (name.find('/') != std::string::npos)
         error = "A folder name cannot contain '/'.";
-    else if (::mkdir(JoinLocal(currentLocalFolder, name).c_str(), 0777) != 0)
+    else if (::mkdir(JoinLocalPath(currentLocalFolder, name).c_str(), 0777) != 0)
         error = std::strerror(errno);
     if (!error.empty()) {
         LOG("Error: %s", error.c_str());
