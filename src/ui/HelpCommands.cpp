@@ -24,7 +24,7 @@ void TFormFTP::OpenMakerPage(const std::string& path) {
 }
 
 void TFormFTP::OnHelpContents() {
-    const std::string page = ProgramFolder() + "Parvane.html";
+    const std::string page = HelpFilePath();
     if (!Ui().OpenDocument(page)) ErrorBox("Failed to open the help page '" + page + "'.");
 }
 

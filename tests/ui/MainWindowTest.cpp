@@ -1,3 +1,4 @@
+#include "app/AppFolders.h"
 #include "app/ConfigStores.h"
 #include "config/Config.h"
 #include "support/TestEnvironment.h"
@@ -348,6 +349,17 @@ TEST_F(MainWindowTest, BrowserCommandsOpenTheMakersPages) {
     EXPECT_EQ(ui.Last().caption, "Browser Error");
     EXPECT_EQ(ui.Last().text, "Failed to launch browser.");
     EXPECT_EQ(ui.Last().icon, MessageIcon::Error);
+}
+
+TEST_F(MainWindowTest, HelpCommandOpensThePageBesideTheProgram) {
+    UiScript ui;
+    Show();
+    form->actionHelpContents->trigger();
+    const auto opened = ui.EventsOf(UiScript::Kind::OpenDocument);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].text, HelpFilePath());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(HelpFilePath())));
+    EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Message).empty());
 }
 
 TEST_F(MainWindowTest, LicenseViewerShowsTheAgreementReadOnly) {
