@@ -6,6 +6,7 @@
 #include "model/FolderHistory.h"
 #include "support/ChildProcess.h"
 #include "support/DroppingRelay.h"
+#include "support/LoopbackSocket.h"
 #include "support/ScriptedServer.h"
 #include "ui/TFormLoginDetails.h"
 
@@ -31,28 +32,6 @@ public:
 
 private:
     ProgramSettings saved_;
-};
-
-// A port on 127.0.0.1 that accepts connections while the object lives.
-class ListeningPort {
-public:
-    ListeningPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
-        ::listen(fd_, 4);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~ListeningPort() { ::close(fd_); }
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
 };
 
 UiScript::DialogHandler AnswerLogin(std::string* shownUser, std::string* shownPassword, const std::string& user,

@@ -1,11 +1,9 @@
 #include "ftp/ConnectProbe.h"
 #include "ftp/ConnectTexts.h"
 
-#include <gtest/gtest.h>
+#include "support/LoopbackSocket.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 TEST(ConnectTexts, NameIsReplacedEverywhereButNotSearchedAgain) {
     EXPECT_EQ(ReplaceName("Remote Site _NAME_", "A_NAME_B"), "Remote Site A_NAME_B");
@@ -23,17 +21,10 @@ TEST(ConnectTexts, StatusWords) {
 }
 
 TEST(ConnectProbe, OpensOnlyWhereSomeoneListens) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const int port = ntohs(address.sin_port);
+    ListeningPort listener;
+    const int port = listener.Port();
 
     EXPECT_TRUE(CanOpenTcpConnection("127.0.0.1", port, 3000));
-    ::close(listener);
+    listener.Close();
     EXPECT_FALSE(CanOpenTcpConnection("127.0.0.1", port, 3000));
 }

@@ -3,6 +3,7 @@
 #include "ftp/FtpErrors.h"
 #include "ftp/FtpTestHelpers.h"
 #include "support/ChildProcess.h"
+#include "support/LoopbackSocket.h"
 #include "support/PyftpdlibServer.h"
 #include "support/TestEnvironment.h"
 #include "support/VsftpdServer.h"
@@ -307,14 +308,8 @@ TEST_P(FtpClientServerTest, AbortInTheMiddleLeavesTheConnectionUsable) {
 
 TEST(FtpClientConnect, ConnectThatNeverCompletesTimesOut) {
     // A listener whose queue is full drops further connection requests, so the connect hangs.
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 0), 0);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    ListeningPort listener(0);
+    sockaddr_in address = LoopbackAddress(listener.Port());
     std::vector<int> queued;
     for (int i = 0; i < 4; ++i) {
         queued.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
@@ -333,7 +328,6 @@ TEST(FtpClientConnect, ConnectThatNeverCompletesTimesOut) {
     }
     for (const int fd : queued)
         ::close(fd);
-    ::close(listener);
 }
 
 TEST(FtpClientConnect, RefusedPortAndUnknownHostGiveSocketErrors) {

@@ -1,5 +1,7 @@
 #include "support/DroppingRelay.h"
 
+#include "support/LoopbackSocket.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,14 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 
 struct Pair {
     int client;
@@ -42,7 +36,7 @@ bool Forward(int from, int to) {
 
 DroppingRelay::DroppingRelay(int upstreamPort) : upstreamPort_(upstreamPort) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
+    sockaddr_in address = LoopbackAddress(0);
     socklen_t length = sizeof address;
     if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 8) != 0)
         throw std::runtime_error("relay cannot listen");
@@ -111,7 +105,7 @@ void DroppingRelay::Run() {
         if (waits[1].revents) {
             const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_in upstream = Loopback(upstreamPort_);
+            sockaddr_in upstream = LoopbackAddress(upstreamPort_);
             if (client >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&upstream), sizeof upstream) == 0) {
                 pairs.push_back({client, server});
             } else {
