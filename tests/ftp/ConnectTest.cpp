@@ -223,6 +223,7 @@ TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
         std::function<void(ScriptedSession&)> script;  // none: nobody listens
         HostAndPort probe;
         std::string message;
+        std::string host = "127.0.0.1";
     };
     const Case cases[] = {
         {"refused, Internet up", nullptr, reachable, kServerUnavailableMessage},
@@ -230,6 +231,9 @@ TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
         {"reset", [](ScriptedSession& session) { session.Control().Reset(); }, unreachable,
          kConnectionAbortedMessage},
         {"silent", [](ScriptedSession& session) { session.ReadLine(4000); }, unreachable, kReadTimeoutMessage},
+        // Not a valid host name, so the resolver fails without asking any name server.
+        {"unknown host, Internet up", nullptr, reachable, kServerUnavailableMessage, "no such host!"},
+        {"unknown host, no Internet", nullptr, unreachable, kNoInternetMessage, "no such host!"},
     };
     for (const Case& c : cases) {
         UiScript script;
@@ -239,6 +243,7 @@ TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
         if (c.script)
             server = std::make_unique<ScriptedServer>(c.script);
         UseServer(server ? server->Port() : FreeLoopbackPort(), "tester", "secret");
+        form->connectionDetails.Server = c.host;
         form->connectionDetails.ReadTimeout = 1;
         form->Connect();
         EXPECT_FALSE(form->oFtp.Connected()) << c.name;
