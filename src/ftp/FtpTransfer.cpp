@@ -22,7 +22,7 @@ constexpr int ActiveBacklog = 15;
 
 std::string SystemErrorText(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
-std::string TrimBlanks(const std::string& text) {
+std::string Trim(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
         return {};
@@ -30,7 +30,7 @@ std::string TrimBlanks(const std::string& text) {
 }
 
 std::optional<int> ParseNumber(const std::string& text) {
-    const std::string trimmed = TrimBlanks(text);
+    const std::string trimmed = Trim(text);
     int value = 0;
     const char* last = trimmed.data() + trimmed.size();
     const auto [end, error] = std::from_chars(trimmed.data(), last, value);

@@ -2,7 +2,7 @@
 
 #include "app/DebugLog.h"
 #include "ftp/FtpErrors.h"
-#include "model/DateTime.h"
+#include "app/DateTime.h"
 
 #include <algorithm>
 #include <charconv>

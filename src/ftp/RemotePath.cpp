@@ -1,6 +1,6 @@
 #include "ftp/RemotePath.h"
 
-#include "model/DataItem.h"
+#include "app/TextTrim.h"
 
 #include <algorithm>
 

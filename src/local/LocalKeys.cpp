@@ -1,6 +1,8 @@
+#include "local/LocalPane.h"
+
+#include "model/FileListView.h"
 #include "model/TypeAheadSelect.h"
-#include "ui/FileListView.h"
-#include "ui/TFormFTP.h"
+#include "session/FtpSession.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -8,9 +10,9 @@
 #include <QTimer>
 #include <QTreeView>
 
-bool TFormFTP::lvLocalKeyDown(QKeyEvent* event) {
+bool LocalPane::lvLocalKeyDown(QKeyEvent* event) {
     // Keys that a caption editor passes on reach the view too; they are not the list's.
-    if (QApplication::focusWidget() != lvLocal->ActiveView())
+    if (QApplication::focusWidget() != w_.list->ActiveView())
         return false;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
@@ -19,7 +21,7 @@ bool TFormFTP::lvLocalKeyDown(QKeyEvent* event) {
         return true;
     case Qt::Key_A:
         if (modifiers == Qt::ControlModifier) {
-            lvLocal->ActiveView()->selectAll();
+            w_.list->ActiveView()->selectAll();
             return true;
         }
         break;
@@ -27,25 +29,25 @@ bool TFormFTP::lvLocalKeyDown(QKeyEvent* event) {
         OnRenameLocal();
         return true;
     case Qt::Key_F5:
-        oRefreshTimer->start();
+        refreshTimer_->start();
         return true;
     default:
         break;
     }
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    return RunTypeAhead(*lvLocal, localEntries, event->text());
+    return RunTypeAhead(*w_.list, entries_, event->text());
 }
 
-bool TFormFTP::tvShellKeyDown(QKeyEvent* event) {
-    if (QApplication::focusWidget() != tvShell || event->modifiers() != Qt::NoModifier)
+bool LocalPane::tvShellKeyDown(QKeyEvent* event) {
+    if (QApplication::focusWidget() != w_.tree || event->modifiers() != Qt::NoModifier)
         return false;
     switch (event->key()) {
     case Qt::Key_Delete:
         OnDeleteShellFolder();
         return true;
     case Qt::Key_F2:
-        tvShell->edit(tvShell->currentIndex());
+        w_.tree->edit(w_.tree->currentIndex());
         return true;
     case Qt::Key_F5:
         OnRefreshLocal();

@@ -1,12 +1,15 @@
+#include "local/LocalPane.h"
+
 #include "app/DebugLog.h"
+#include "app/TextTrim.h"
 #include "config/Config.h"
 #include "local/LocalFill.h"
 #include "local/TformProperties.h"
 #include "model/DataItem.h"
+#include "model/FileListView.h"
 #include "model/ItemListModel.h"
 #include "model/NameCompare.h"
-#include "ui/FileListView.h"
-#include "ui/TFormFTP.h"
+#include "session/FtpSession.h"
 #include "ui/UiFacade.h"
 
 #include <QAbstractItemView>
@@ -93,13 +96,13 @@ bool DeleteLocalItems(const std::vector<LocalItemRef>& items) {
 
 }  // namespace
 
-void TFormFTP::OnOpenShellItem() {
+void LocalPane::OnOpenShellItem() {
     const std::vector<CDataItem*> selected = SelectedLocalEntries();
     if (selected.size() == 1)
         Ui().OpenDocument(selected.front()->Path);
 }
 
-void TFormFTP::lvLocalDblClick() {
+void LocalPane::lvLocalDblClick() {
     const std::vector<CDataItem*> selected = SelectedLocalEntries();
     if (selected.size() != 1)
         return;
@@ -114,45 +117,45 @@ void TFormFTP::lvLocalDblClick() {
         OnOpenShellItem();
 }
 
-void TFormFTP::OnDeleteLocal() {
+void LocalPane::OnDeleteLocal() {
     std::vector<LocalItemRef> items;
     for (const CDataItem* item : SelectedLocalEntries())
         items.push_back({item->Path, item->Name});
     if (items.empty())
         return;
     DeleteLocalItems(items);
-    oRefreshTimer->start();
+    refreshTimer_->start();
 }
 
-void TFormFTP::OnDeleteShellFolder() {
-    const QFileInfo folder(QString::fromStdString(currentLocalFolder));
+void LocalPane::OnDeleteShellFolder() {
+    const QFileInfo folder(QString::fromStdString(currentFolder_));
     if (folder.isRoot())
         return;
     const std::string parent = folder.absolutePath().toStdString();
-    if (DeleteLocalItems({{currentLocalFolder, folder.fileName().toStdString()}}))
+    if (DeleteLocalItems({{currentFolder_, folder.fileName().toStdString()}}))
         ChangeLocalFolder(parent);
 }
 
-void TFormFTP::OnFileProperties() {
+void LocalPane::OnFileProperties() {
     const std::vector<CDataItem*> selected = SelectedLocalEntries();
     if (selected.size() != 1)
         return;
-    TformProperties dialog(selected.front()->Path, selected.front()->TypeText, this);
+    TformProperties dialog(selected.front()->Path, selected.front()->TypeText, OwnerWindow());
     Ui().ExecDialog(dialog);
 }
 
-void TFormFTP::OnRenameLocal() {
-    const QList<int> rows = lvLocal->SelectedRows();
+void LocalPane::OnRenameLocal() {
+    const QList<int> rows = w_.list->SelectedRows();
     if (rows.size() != 1)
         return;
-    QAbstractItemView* view = lvLocal->ActiveView();
-    const QModelIndex index = localListModel->index(rows.front(), 0);
+    QAbstractItemView* view = w_.list->ActiveView();
+    const QModelIndex index = model_->index(rows.front(), 0);
     view->setCurrentIndex(index);
     view->edit(index);
 }
 
-bool TFormFTP::lvLocalEdited(int row, const std::string& typedCaption) {
-    CDataItem* item = localEntries.Item(row);
+bool LocalPane::lvLocalEdited(int row, const std::string& typedCaption) {
+    CDataItem* item = entries_.Item(row);
     const std::string caption = Trimmed(typedCaption);
     if (!item || caption.empty() || caption == item->Name)
         return false;
@@ -163,7 +166,7 @@ bool TFormFTP::lvLocalEdited(int row, const std::string& typedCaption) {
         ErrorBox("A name cannot contain '/'.");
         return false;
     }
-    const std::string folder = currentLocalFolder;
+    const std::string folder = currentFolder_;
     const std::string newName = FreeName(folder, caption);
     const std::string oldPath = JoinLocalPath(folder, item->FileName());
     const std::string newPath = JoinLocalPath(folder, newName);
@@ -177,7 +180,7 @@ bool TFormFTP::lvLocalEdited(int row, const std::string& typedCaption) {
     return true;
 }
 
-void TFormFTP::OnNewFolderLocal() {
+void LocalPane::OnNewFolderLocal() {
     const std::optional<std::string> answer = InputBox("New Folder", "Enter name of new folder", "");
     if (!answer)
         return;
@@ -187,7 +190,7 @@ void TFormFTP::OnNewFolderLocal() {
     std::string error;
     if (name.find('/') != std::string::npos)
         error = "A folder name cannot contain '/'.";
-    else if (::mkdir(JoinLocalPath(currentLocalFolder, name).c_str(), 0777) != 0)
+    else if (::mkdir(JoinLocalPath(currentFolder_, name).c_str(), 0777) != 0)
         error = std::strerror(errno);
     if (!error.empty()) {
         LOG("Error: %s", error.c_str());
@@ -195,19 +198,21 @@ void TFormFTP::OnNewFolderLocal() {
     }
 }
 
-void TFormFTP::OnShellMenu() {
+void LocalPane::OnShellMenu() {
     if (SelectedLocalEntries().empty())
         return;
-    QMenu menu(this);
-    menu.addAction(actionOpen);
-    menu.addAction(actionRenameLocal);
-    menu.addAction(actionDeleteLocal);
-    menu.addAction(actionProperties);
+    QMenu menu(OwnerWindow());
+    menu.addAction(w_.open);
+    menu.addAction(w_.rename);
+    menu.addAction(w_.remove);
+    menu.addAction(w_.properties);
     menu.addSeparator();
-    menu.addAction(actionExplorer);
+    menu.addAction(w_.explorer);
     menu.exec(QCursor::pos());
 }
 
-void TFormFTP::OnExplorer() {
-    Ui().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(currentLocalFolder)).toString().toStdString());
+void LocalPane::OnExplorer() {
+    Ui().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(currentFolder_)).toString().toStdString());
 }
+
+QWidget* LocalPane::OwnerWindow() const { return w_.list->window(); }

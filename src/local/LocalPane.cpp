@@ -1,14 +1,17 @@
+#include "local/LocalPane.h"
+
 #include "app/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "config/Config.h"
 #include "local/LocalFill.h"
 #include "model/DataItem.h"
+#include "model/FileListView.h"
 #include "model/IconCache.h"
 #include "model/ItemListModel.h"
 #include "model/KeyFilter.h"
+#include "model/ListSort.h"
 #include "model/SizeText.h"
-#include "ui/FileListView.h"
-#include "ui/TFormFTP.h"
+#include "session/FtpSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,230 +59,252 @@ private:
 
 }  // namespace
 
-void TFormFTP::SetUpLocalPane() {
-    if (!iconCache)
-        iconCache = std::make_unique<IconCache>();
-    localListModel = new CDataItemListModel(CDataItemListModel::Side::Local, localEntries, *iconCache, lvLocal);
-    localListModel->SizeInBytes = [] { return TheProgramSettings().SizeInBytes(); };
-    localListModel->OnCaptionEdited = [this](int row, const std::string& caption) {
-        return lvLocalEdited(row, caption);
-    };
-    lvLocal->setModel(localListModel);
-    lvLocal->DetailsView()->setColumnWidth(0, 200);
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(lvLocal->DetailsView()),
-                                    static_cast<QAbstractItemView*>(lvLocal->ListView())}) {
+LocalPane::LocalPane(FtpSession& session, IconCache& icons, const Widgets& widgets, QObject* parent)
+    : QObject(parent), session_(session), icons_(icons), w_(widgets) {
+    selectionTimer_ = new QTimer(this);
+    selectionTimer_->setObjectName("oLeftSizeTimer");
+    selectionTimer_->setInterval(100);
+    selectionTimer_->setSingleShot(true);
+    connect(w_.list, &FileListView::selectionChanged, selectionTimer_, qOverload<>(&QTimer::start));
+    connect(selectionTimer_, &QTimer::timeout, this, &LocalPane::UpdateLocalTotals);
+    connect(selectionTimer_, &QTimer::timeout, this, &LocalPane::selectionSettled);
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setObjectName("oRefreshTimer");
+    refreshTimer_->setInterval(50);
+    refreshTimer_->setSingleShot(true);
+
+    model_ = new CDataItemListModel(CDataItemListModel::Side::Local, entries_, icons_, w_.list);
+    model_->SizeInBytes = [] { return TheProgramSettings().SizeInBytes(); };
+    model_->OnCaptionEdited = [this](int row, const std::string& caption) { return lvLocalEdited(row, caption); };
+    w_.list->setModel(model_);
+    w_.list->DetailsView()->setColumnWidth(0, 200);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(w_.list->DetailsView()),
+                                    static_cast<QAbstractItemView*>(w_.list->ListView())}) {
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         KeyFilter::Install(view, [this](QKeyEvent* event) { return lvLocalKeyDown(event); });
     }
-    connect(lvLocal->DetailsView()->header(), &QHeaderView::sectionClicked, this, &TFormFTP::lvLocalColumnClick);
-    connect(lvLocal, &FileListView::activated, this, [this](int) { lvLocalDblClick(); });
+    connect(w_.list->DetailsView()->header(), &QHeaderView::sectionClicked, this, &LocalPane::lvLocalColumnClick);
+    connect(w_.list, &FileListView::activated, this, [this](int) { lvLocalDblClick(); });
 
-    lblLocalRefreshing = new QLabel(QStringLiteral("Refreshing view ...."), lblLocalFiles->parentWidget());
-    lblLocalRefreshing->setObjectName("lblLocalRefreshing");
-    lblLocalRefreshing->hide();
-    if (auto* footer = lblLocalBytes->parentWidget()->findChild<QHBoxLayout*>())
-        footer->addWidget(lblLocalRefreshing);
+    refreshingLabel_ = new QLabel(QStringLiteral("Refreshing view ...."), w_.files->parentWidget());
+    refreshingLabel_->setObjectName("lblLocalRefreshing");
+    refreshingLabel_->hide();
+    if (auto* footer = w_.bytes->parentWidget()->findChild<QHBoxLayout*>())
+        footer->addWidget(refreshingLabel_);
 
     const bool showHidden = SettingsStore().ReadBool(kMainForm, kShowHiddenKey, false);
-    actionShowHidden = new QAction(QStringLiteral("Show hidden files"), this);
-    actionShowHidden->setObjectName("actionShowHidden");
-    actionShowHidden->setCheckable(true);
-    actionShowHidden->setChecked(showHidden);
-    actionShowHidden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    actionShowHidden->setShortcutContext(Qt::WindowShortcut);
-    addAction(actionShowHidden);
-    connect(actionShowHidden, &QAction::triggered, this, &TFormFTP::OnToggleHiddenFiles);
-    actionExplorer = new QAction(QStringLiteral("Open containing folder"), this);
-    actionExplorer->setObjectName("actionExplorer");
-    connect(actionExplorer, &QAction::triggered, this, &TFormFTP::OnExplorer);
-    if (mnuView)
-        mnuView->addAction(actionShowHidden);
+    w_.showHidden->setChecked(showHidden);
+    connect(w_.showHidden, &QAction::triggered, this, &LocalPane::OnToggleHiddenFiles);
+    connect(w_.explorer, &QAction::triggered, this, &LocalPane::OnExplorer);
 
-    shellModel = new QFileSystemModel(tvShell);
-    shellModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | (showHidden ? QDir::Hidden : QDir::Filters()));
-    shellModel->setRootPath(QStringLiteral("/"));
+    shellModel_ = new QFileSystemModel(w_.tree);
+    shellModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | (showHidden ? QDir::Hidden : QDir::Filters()));
+    shellModel_->setRootPath(QStringLiteral("/"));
     // Connected before the view's selection model, so the mark is up when that moves the selection.
-    const auto beginChange = [this] { ++shellModelChanging; };
+    const auto beginChange = [this] { ++shellModelChanging_; };
     const auto endChange = [this] {
-        --shellModelChanging;
+        --shellModelChanging_;
         SelectShellFolder();
     };
-    connect(shellModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, beginChange);
-    connect(shellModel, &QAbstractItemModel::rowsRemoved, this, endChange);
-    connect(shellModel, &QAbstractItemModel::layoutAboutToBeChanged, this, beginChange);
-    connect(shellModel, &QAbstractItemModel::layoutChanged, this, endChange);
-    connect(shellModel, &QAbstractItemModel::modelAboutToBeReset, this, beginChange);
-    connect(shellModel, &QAbstractItemModel::modelReset, this, endChange);
+    connect(shellModel_, &QAbstractItemModel::rowsAboutToBeRemoved, this, beginChange);
+    connect(shellModel_, &QAbstractItemModel::rowsRemoved, this, endChange);
+    connect(shellModel_, &QAbstractItemModel::layoutAboutToBeChanged, this, beginChange);
+    connect(shellModel_, &QAbstractItemModel::layoutChanged, this, endChange);
+    connect(shellModel_, &QAbstractItemModel::modelAboutToBeReset, this, beginChange);
+    connect(shellModel_, &QAbstractItemModel::modelReset, this, endChange);
     // Rows loaded above the current folder push it out of sight; keep it shown.
-    connect(shellModel, &QFileSystemModel::directoryLoaded, this, [this] {
+    connect(shellModel_, &QFileSystemModel::directoryLoaded, this, [this] {
         SelectShellFolder();
-        tvShell->scrollTo(tvShell->selectionModel()->currentIndex());
+        w_.tree->scrollTo(w_.tree->selectionModel()->currentIndex());
     });
-    connect(shellModel, &QFileSystemModel::fileRenamed, this,
+    connect(shellModel_, &QFileSystemModel::fileRenamed, this,
             [this](const QString& folder, const QString& oldName, const QString& newName) {
                 const QString renamed = QDir(folder).filePath(oldName);
-                if (QString::fromStdString(currentLocalFolder) == renamed)
+                if (QString::fromStdString(currentFolder_) == renamed)
                     ChangeLocalFolder(QDir(folder).filePath(newName).toStdString());
             });
-    tvShell->setModel(shellModel);
-    for (int column = 1; column < shellModel->columnCount(); ++column)
-        tvShell->hideColumn(column);
-    tvShell->setHeaderHidden(true);
+    w_.tree->setModel(shellModel_);
+    for (int column = 1; column < shellModel_->columnCount(); ++column)
+        w_.tree->hideColumn(column);
+    w_.tree->setHeaderHidden(true);
     // Folders are renamed in the tree (F2); nothing is dragged or dropped there.
-    shellModel->setReadOnly(false);
-    tvShell->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvShell->setDragDropMode(QAbstractItemView::NoDragDrop);
-    KeyFilter::Install(tvShell, [this](QKeyEvent* event) { return tvShellKeyDown(event); });
-    connect(tvShell->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+    shellModel_->setReadOnly(false);
+    w_.tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    w_.tree->setDragDropMode(QAbstractItemView::NoDragDrop);
+    KeyFilter::Install(w_.tree, [this](QKeyEvent* event) { return tvShellKeyDown(event); });
+    connect(w_.tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
         // The model reloads folders in the background; a selection it moves is not the user's choice.
-        if (shellModelChanging > 0)
+        if (shellModelChanging_ > 0)
             return;
-        const std::string path = shellModel->filePath(index).toStdString();
-        if (!path.empty() && path != currentLocalFolder) {
-            currentLocalFolder = path;
+        const std::string path = shellModel_->filePath(index).toStdString();
+        if (!path.empty() && path != currentFolder_) {
+            currentFolder_ = path;
             oFolderChange();
         }
     });
 
-    localWatcher = new QFileSystemWatcher(this);
-    connect(localWatcher, &QFileSystemWatcher::directoryChanged, this, &TFormFTP::OnShellNotify);
-    connect(oRefreshTimer, &QTimer::timeout, this, &TFormFTP::onRefreshTimer);
-    connect(oLeftSizeTimer, &QTimer::timeout, this, &TFormFTP::UpdateLocalTotals);
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &LocalPane::OnShellNotify);
+    connect(refreshTimer_, &QTimer::timeout, this, &LocalPane::onRefreshTimer);
 
-    connect(actionRefreshLocal, &QAction::triggered, this, &TFormFTP::OnRefreshLocal);
-    connect(actionNavigateUpLocal, &QAction::triggered, this, &TFormFTP::OnNavigateUpLocal);
-    connect(actionOpen, &QAction::triggered, this, &TFormFTP::OnOpenShellItem);
-    connect(actionDeleteLocal, &QAction::triggered, this, &TFormFTP::OnDeleteLocal);
-    connect(actionProperties, &QAction::triggered, this, &TFormFTP::OnFileProperties);
-    connect(actionRenameLocal, &QAction::triggered, this, &TFormFTP::OnRenameLocal);
-    connect(actionNewFolderLocal, &QAction::triggered, this, &TFormFTP::OnNewFolderLocal);
-    connect(actionShellMenu, &QAction::triggered, this, &TFormFTP::OnShellMenu);
+    connect(w_.refresh, &QAction::triggered, this, &LocalPane::OnRefreshLocal);
+    connect(w_.navigateUp, &QAction::triggered, this, &LocalPane::OnNavigateUpLocal);
+    connect(w_.open, &QAction::triggered, this, &LocalPane::OnOpenShellItem);
+    connect(w_.remove, &QAction::triggered, this, &LocalPane::OnDeleteLocal);
+    connect(w_.properties, &QAction::triggered, this, &LocalPane::OnFileProperties);
+    connect(w_.rename, &QAction::triggered, this, &LocalPane::OnRenameLocal);
+    connect(w_.newFolder, &QAction::triggered, this, &LocalPane::OnNewFolderLocal);
+    connect(w_.shellMenu, &QAction::triggered, this, &LocalPane::OnShellMenu);
 
+    connect(&session_, &FtpSession::localFolderWanted, this,
+            [this](const QString& folder) { ChangeLocalFolder(folder.toStdString()); });
     ChangeLocalFolder(QDir::homePath().toStdString());
+    refreshTimer_->start();
 }
 
-void TFormFTP::ChangeLocalFolder(const std::string& path) {
+LocalPane::~LocalPane() {
+    // The entries go before the view does; the view must not draw them meanwhile.
+    model_->SetRowCount(0);
+}
+
+void LocalPane::SetSort(int column, bool descending) {
+    sortColumn_ = column;
+    sortDescending_ = descending;
+}
+
+void LocalPane::SortList(int column) {
+    if (column == 0)
+        return;
+    if (QItemSelectionModel* selection = w_.list->selectionModel()) {
+        selection->clearSelection();
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    SortItemList(entries_, sortColumn_, sortDescending_, column);
+    model_->Repaint();
+}
+
+void LocalPane::ChangeLocalFolder(const std::string& path) {
     const QString folder = QDir::cleanPath(QString::fromStdString(path));
     if (!QFileInfo(folder).isDir())
         return;
-    currentLocalFolder = folder.toStdString();
+    currentFolder_ = folder.toStdString();
     SelectShellFolder();
     oFolderChange();
 }
 
-void TFormFTP::SelectShellFolder() {
-    const QModelIndex index = shellModel->index(QString::fromStdString(currentLocalFolder));
-    if (!index.isValid() || index == tvShell->selectionModel()->currentIndex())
+void LocalPane::SelectShellFolder() {
+    const QModelIndex index = shellModel_->index(QString::fromStdString(currentFolder_));
+    if (!index.isValid() || index == w_.tree->selectionModel()->currentIndex())
         return;
-    const QSignalBlocker quiet(tvShell->selectionModel());
-    tvShell->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    tvShell->scrollTo(index);
-    tvShell->expand(index);
-    tvShell->viewport()->update();
+    const QSignalBlocker quiet(w_.tree->selectionModel());
+    w_.tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    w_.tree->scrollTo(index);
+    w_.tree->expand(index);
+    w_.tree->viewport()->update();
 }
 
-void TFormFTP::oFolderChange() {
-    if (currentLocalFolder == watchedFolder)
+void LocalPane::oFolderChange() {
+    if (currentFolder_ == watchedFolder_)
         return;
-    if (!watchedFolder.empty())
-        localWatcher->removePath(QString::fromStdString(watchedFolder));
-    watchedFolder = currentLocalFolder;
-    localWatcher->addPath(QString::fromStdString(watchedFolder));
-    oLeftSizeTimer->start();
-    RefreshLocal(currentLocalFolder);
-    SortList(ListSide::Local, -1);
-    if (actionSyncBrowse->isChecked())
+    if (!watchedFolder_.empty())
+        watcher_->removePath(QString::fromStdString(watchedFolder_));
+    watchedFolder_ = currentFolder_;
+    watcher_->addPath(QString::fromStdString(watchedFolder_));
+    selectionTimer_->start();
+    RefreshLocal(currentFolder_);
+    SortList(-1);
+    if (w_.syncBrowse->isChecked())
         RemoteFollowsLocal();
 }
 
-void TFormFTP::RefreshLocal(const std::string& folder) {
-    if (localRefreshing)
+void LocalPane::RefreshLocal(const std::string& folder) {
+    if (refreshing_)
         return;
-    localRefreshing = true;
+    refreshing_ = true;
     {
-        const RefreshingMark mark(lblLocalRefreshing);
+        const RefreshingMark mark(refreshingLabel_);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        localListModel->SetRowsIgnored(true);
-        localListModel->SetRowCount(0);
-        localEntries.Clear();
+        model_->SetRowsIgnored(true);
+        model_->SetRowCount(0);
+        entries_.Clear();
         try {
             const int count = _FillLocalList(folder);
-            localListModel->SetRowsIgnored(false);
-            localListModel->SetRowCount(count);
+            model_->SetRowsIgnored(false);
+            model_->SetRowCount(count);
         } catch (const std::exception& error) {
             LOG_EXCEPTION(error);
-            localListModel->SetRowsIgnored(false);
-            localListModel->SetRowCount(localEntries.Count());
+            model_->SetRowsIgnored(false);
+            model_->SetRowCount(entries_.Count());
         }
     }
-    localRefreshing = false;
+    refreshing_ = false;
 }
 
-int TFormFTP::_FillLocalList(const std::string& folder) {
-    return FillLocalEntries(folder, actionShowHidden->isChecked(), localEntries, *iconCache);
+int LocalPane::_FillLocalList(const std::string& folder) {
+    return FillLocalEntries(folder, w_.showHidden->isChecked(), entries_, icons_);
 }
 
-std::unique_ptr<CDataItem> TFormFTP::AddFileToList(const std::string& folder, const std::string& name,
+std::unique_ptr<CDataItem> LocalPane::AddFileToList(const std::string& folder, const std::string& name,
                                                    bool fetchIcon) {
-    return MakeLocalEntry(folder, name, actionShowHidden->isChecked(), fetchIcon ? iconCache.get() : nullptr);
+    return MakeLocalEntry(folder, name, w_.showHidden->isChecked(), fetchIcon ? &icons_ : nullptr);
 }
 
-std::uint32_t TFormFTP::AttributesOf(const std::string& path) const {
+std::uint32_t LocalPane::AttributesOf(const std::string& path) const {
     const std::unique_ptr<CDataItem> item = CDataItem::NewFromPath(path);
     return item ? item->ShellAttributes : 0;
 }
 
-void TFormFTP::OnShellNotify() {
+void LocalPane::OnShellNotify() {
     // The watch ends when its folder is replaced; watching again keeps notifications coming.
-    if (!watchedFolder.empty() && !localWatcher->directories().contains(QString::fromStdString(watchedFolder)))
-        localWatcher->addPath(QString::fromStdString(watchedFolder));
-    if (transferActive && localEntries.Count() >= kDeferDuringTransferRows)
-        localRefreshPending = true;
+    if (!watchedFolder_.empty() && !watcher_->directories().contains(QString::fromStdString(watchedFolder_)))
+        watcher_->addPath(QString::fromStdString(watchedFolder_));
+    if (session_.Busy().TransferRunning() && entries_.Count() >= kDeferDuringTransferRows)
+        refreshPending_ = true;
     else
-        oRefreshTimer->start();
+        refreshTimer_->start();
 }
 
-void TFormFTP::RunPendingLocalRefresh() {
-    if (localRefreshPending)
-        oRefreshTimer->start();
+void LocalPane::RunPendingLocalRefresh() {
+    if (refreshPending_)
+        refreshTimer_->start();
 }
 
-void TFormFTP::onRefreshTimer() {
-    oRefreshTimer->stop();
-    localRefreshPending = false;
-    const std::string folder = watchedFolder.empty() ? currentLocalFolder : watchedFolder;
+void LocalPane::onRefreshTimer() {
+    refreshTimer_->stop();
+    refreshPending_ = false;
+    const std::string folder = watchedFolder_.empty() ? currentFolder_ : watchedFolder_;
     if (folder.empty())
         return;
     std::set<std::string> selectedNames;
     for (const CDataItem* item : SelectedLocalEntries())
         selectedNames.insert(item->Name);
     RefreshLocal(folder);
-    SortList(ListSide::Local, -1);
+    SortList(-1);
     if (!selectedNames.empty()) {
         QItemSelection reselect;
-        for (int row = 0; row < localEntries.Count(); ++row) {
-            if (selectedNames.count(localEntries.Item(row)->Name))
-                reselect.select(localListModel->index(row, 0),
-                                localListModel->index(row, localListModel->columnCount() - 1));
+        for (int row = 0; row < entries_.Count(); ++row) {
+            if (selectedNames.count(entries_.Item(row)->Name))
+                reselect.select(model_->index(row, 0),
+                                model_->index(row, model_->columnCount() - 1));
         }
-        lvLocal->selectionModel()->select(reselect, QItemSelectionModel::ClearAndSelect);
+        w_.list->selectionModel()->select(reselect, QItemSelectionModel::ClearAndSelect);
     }
-    oLeftSizeTimer->start();
+    selectionTimer_->start();
 }
 
-std::vector<CDataItem*> TFormFTP::SelectedLocalEntries() const {
+std::vector<CDataItem*> LocalPane::SelectedLocalEntries() const {
     std::vector<CDataItem*> selected;
-    if (localRefreshing)
+    if (refreshing_)
         return selected;
-    for (int row : lvLocal->SelectedRows()) {
-        if (CDataItem* item = localEntries.Item(row))
+    for (int row : w_.list->SelectedRows()) {
+        if (CDataItem* item = entries_.Item(row))
             selected.push_back(item);
     }
     return selected;
 }
 
-void TFormFTP::UpdateLocalTotals() {
-    if (localRefreshing)
+void LocalPane::UpdateLocalTotals() {
+    if (refreshing_)
         return;
     const std::vector<CDataItem*> selected = SelectedLocalEntries();
     int count = 0;
@@ -292,40 +317,40 @@ void TFormFTP::UpdateLocalTotals() {
             }
         }
     } else {
-        for (const auto& item : localEntries) {
+        for (const auto& item : entries_) {
             ++count;
             bytes += item->Size;
         }
     }
-    lblLocalFiles->setText(QString::number(count));
-    lblLocalBytes->setText(QString::fromStdString(FormatSizeShort(static_cast<double>(bytes))));
+    w_.files->setText(QString::number(count));
+    w_.bytes->setText(QString::fromStdString(FormatSizeShort(static_cast<double>(bytes))));
 }
 
-void TFormFTP::lvLocalColumnClick(int section) {
-    if (!localRefreshing)
-        SortList(ListSide::Local, CDataItemListModel::SortNumberOfColumn(section));
+void LocalPane::lvLocalColumnClick(int section) {
+    if (!refreshing_)
+        SortList(CDataItemListModel::SortNumberOfColumn(section));
 }
 
-void TFormFTP::OnNavigateUpLocal() {
-    QDir folder(QString::fromStdString(currentLocalFolder));
+void LocalPane::OnNavigateUpLocal() {
+    QDir folder(QString::fromStdString(currentFolder_));
     if (folder.cdUp())
         ChangeLocalFolder(folder.absolutePath().toStdString());
 }
 
-void TFormFTP::OnRefreshLocal() {
+void LocalPane::OnRefreshLocal() {
     // Re-reads the folder tree as well as the list.
-    if (QFileSystemModel* model = shellModel) {
+    if (QFileSystemModel* model = shellModel_) {
         const QString root = model->rootPath();
         model->setRootPath(QString());
         model->setRootPath(root);
     }
-    watchedFolder.clear();
-    ChangeLocalFolder(currentLocalFolder);
+    watchedFolder_.clear();
+    ChangeLocalFolder(currentFolder_);
 }
 
-void TFormFTP::OnToggleHiddenFiles() {
-    const bool show = actionShowHidden->isChecked();
+void LocalPane::OnToggleHiddenFiles() {
+    const bool show = w_.showHidden->isChecked();
     SettingsStore().WriteBool(kMainForm, kShowHiddenKey, show);
-    shellModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | (show ? QDir::Hidden : QDir::Filters()));
-    oRefreshTimer->start();
+    shellModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | (show ? QDir::Hidden : QDir::Filters()));
+    refreshTimer_->start();
 }

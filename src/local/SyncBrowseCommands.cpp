@@ -1,29 +1,31 @@
+#include "local/LocalPane.h"
+
 #include "local/SyncBrowse.h"
-#include "ui/TFormFTP.h"
+#include "session/FtpSession.h"
 #include "ui/UiFacade.h"
 
 #include <QAction>
 
-void TFormFTP::LocalFollowsRemote() {
-    ++localFollowCount;
-    const auto local = LocalFolderForRemote(connectionDetails.CurrentFolder, connectionDetails.RemoteFolder,
-                                            connectionDetails.LocalFolder);
+void LocalPane::LocalFollowsRemote() {
+    ++localFollowCount_;
+    const auto local = LocalFolderForRemote(session_.Details().CurrentFolder, session_.Details().RemoteFolder,
+                                            session_.Details().LocalFolder);
     if (local) {
         ChangeLocalFolder(*local);
-        if (!SameFolderPath(currentLocalFolder, *local))
+        if (!SameFolderPath(currentFolder_, *local))
             Ui().Beep();
     }
-    --localFollowCount;
+    --localFollowCount_;
 }
 
-void TFormFTP::RemoteFollowsLocal() {
-    if (localFollowCount > 0 || remoteFollowCount > 0)
+void LocalPane::RemoteFollowsLocal() {
+    if (localFollowCount_ > 0 || remoteFollowCount_ > 0)
         return;
-    ++remoteFollowCount;
-    const auto remote = RemoteFolderForLocal(currentLocalFolder, connectionDetails.LocalFolder,
-                                             connectionDetails.RemoteFolder);
+    ++remoteFollowCount_;
+    const auto remote = RemoteFolderForLocal(currentFolder_, session_.Details().LocalFolder,
+                                             session_.Details().RemoteFolder);
     // Without a report a failed change beeps; the local side does not follow back.
-    if (remote && !SameFolderPath(*remote, connectionDetails.CurrentFolder))
-        ChangeRemoteFolder(*remote, true, false);
-    --remoteFollowCount;
+    if (remote && !SameFolderPath(*remote, session_.Details().CurrentFolder))
+        emit remoteFolderWanted(QString::fromStdString(*remote));
+    --remoteFollowCount_;
 }

@@ -1,8 +1,9 @@
 #include "model/DataItem.h"
 
 #include "app/DebugLog.h"
+#include "app/TextTrim.h"
 #include "ftp/ListingParser.h"
-#include "model/DateTime.h"
+#include "app/DateTime.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,20 +44,6 @@ std::string LocalTypeText(const std::string& name, bool isFolder) {
 }
 
 }  // namespace
-
-std::string ExtensionOf(const std::string& text) {
-    const std::size_t dot = text.rfind('.');
-    if (dot == std::string::npos || text.find_first_of("\\:", dot) != std::string::npos)
-        return {};
-    return text.substr(dot);
-}
-
-std::string AsciiUpper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 void CDataItem::SetPath(const std::string& folder, const std::string& name) {
     fileNameCache.text.clear();

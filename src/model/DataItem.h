@@ -73,11 +73,6 @@ private:
     mutable EmptyWhenCopied fileNameCache;
 };
 
-// The part from the last "." to the end, or empty when a "\" or ":" follows that ".".
-std::string ExtensionOf(const std::string& text);
-
-// ASCII upper case; other bytes (UTF-8 sequences) are left as they are.
-std::string AsciiUpper(std::string text);
 
 // An ordered list that owns its items.
 class CDataItemList {

@@ -2,7 +2,7 @@
 
 #include "model/DataItem.h"
 #include "model/TypeAhead.h"
-#include "ui/FileListView.h"
+#include "model/FileListView.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>

@@ -1,5 +1,6 @@
 #include "config/Config.h"
-#include "ui/FileListView.h"
+#include "model/FileListView.h"
+#include "session/FtpSession.h"
 #include "ui/TFormFTP.h"
 
 #include <QPlainTextEdit>
@@ -38,4 +39,4 @@ bool TFormFTP::KeepSortSetting() const { return TheProgramSettings().KeepSort();
 
 bool TFormFTP::IsTextFileName(const std::string& name) const { return TheProgramSettings().IsTextFile(name); }
 
-bool TFormFTP::ReadOnlyConnection() const { return connectionDetails.ReadOnly; }
+bool TFormFTP::ReadOnlyConnection() const { return session_->Details().ReadOnly; }

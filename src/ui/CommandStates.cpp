@@ -1,4 +1,5 @@
-#include "ui/FileListView.h"
+#include "model/FileListView.h"
+#include "session/FtpSession.h"
 #include "ui/TFormFTP.h"
 
 #include <QAbstractItemModel>
@@ -45,7 +46,7 @@ void TFormFTP::SetViewStyle(FileListView* list, QAction* listAction, QAction* de
 }
 
 void TFormFTP::UpdateRemoteCommands() {
-    if (IsBusy()) {
+    if (session_->Busy().IsBusy()) {
         EnableAll({actionDownload, actionRenameRemote, actionDeleteRemote, actionOpenRemote, actionEditRemote,
                    actionNavigateUpRemote, actionRefreshRemote, actionNewFolderRemote},
                   false);
@@ -81,7 +82,6 @@ void TFormFTP::UpdateLocalCommands() {
 }
 
 void TFormFTP::SetConnectionCommands(bool connected) {
-    connected_ = connected;
     const bool readOnly = ReadOnlyConnection();
     EnableAll({actionDisconnect, actionRefreshRemote, actionRemoteSize, actionNavigateUpRemote, actionSitePassword,
                actionViewSite, actionRemoteStartup},

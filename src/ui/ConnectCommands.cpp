@@ -1,5 +1,6 @@
 #include "config/Config.h"
 #include "config/ConnectionDetails.h"
+#include "session/FtpSession.h"
 #include "ui/TFormFTP.h"
 #include "ui/UiFacade.h"
 
@@ -7,7 +8,7 @@
 #include <QMenu>
 
 void TFormFTP::OnConnectCommand() {
-    if (IsBusy()) {
+    if (session_->Busy().IsBusy()) {
         ErrorBox("Please wait until current operation is complete.");
         return;
     }
@@ -52,9 +53,9 @@ void TFormFTP::OpenDefinition(const std::string& name, bool onlyWithServer) {
         ConnectInNewSession(other.Name);
         return;
     }
-    LoadConnection(name, connectionDetails);
-    if (onlyWithServer && connectionDetails.Server.empty()) return;
-    Connect();
+    LoadConnection(name, session_->Details());
+    if (onlyWithServer && session_->Details().Server.empty()) return;
+    session_->Connect();
 }
 
 void TFormFTP::RebuildToSiteMenu() {

@@ -1,10 +1,11 @@
 #include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "session/FtpSession.h"
 #include "ui/LicenseForm.h"
 #include "ui/PromptForm.h"
-#include "ui/TdlgAbout.h"
 #include "ui/TFormFTP.h"
+#include "ui/TdlgAbout.h"
 #include "ui/UiFacade.h"
 
 void TFormFTP::OnRemoteStartup() {
@@ -12,7 +13,7 @@ void TFormFTP::OnRemoteStartup() {
     if (AskQuestion("Remote Startup Folder",
                     "Set the current folder on the remote system as the startup folder for this connection?", "&Yes",
                     "&No")) {
-        SetStartupFolder(connectionDetails.Name, connectionDetails.CurrentFolder);
+        SetStartupFolder(session_->Details().Name, session_->Details().CurrentFolder);
     }
 }
 

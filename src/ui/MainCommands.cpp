@@ -1,4 +1,4 @@
-#include "ui/FileListView.h"
+#include "model/FileListView.h"
 #include "ui/TFormFTP.h"
 #include "ui/UiFacade.h"
 
@@ -66,10 +66,16 @@ void TFormFTP::CreateActions() {
     make(actionLicense, "actionLicense", "License", "Help");
     make(actionGetVersion, "actionGetVersion", "Check for newer version", "Help");
     make(actionAbout, "actionAbout", "About", "Help");
+    make(actionShowHidden, "actionShowHidden", "Show hidden files", "View");
+    make(actionExplorer, "actionExplorer", "Open containing folder", "Local");
 
     actionCompress->setCheckable(true);
     actionFilter->setCheckable(true);
     actionSyncBrowse->setCheckable(true);
+    actionShowHidden->setCheckable(true);
+    actionShowHidden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    actionShowHidden->setShortcutContext(Qt::WindowShortcut);
+    addAction(actionShowHidden);
     actionRemoteSize->setToolTip("Calculate the size of the selected items");
 
     connect(actionConnect, &QAction::triggered, this, &TFormFTP::OnConnectCommand);
@@ -127,6 +133,7 @@ void TFormFTP::BuildMenusAndToolBars() {
     mnuView->addAction(actionHidePane);
     mnuView->addSeparator();
     mnuView->addAction(actionViewSite);
+    mnuView->addAction(actionShowHidden);
 
     mnuHelp = menuBar()->addMenu("&Help");
     mnuHelp->addAction(actionHelpContents);

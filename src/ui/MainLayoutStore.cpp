@@ -1,6 +1,8 @@
 #include "app/ConfigStores.h"
 #include "app/DebugLog.h"
-#include "ui/FileListView.h"
+#include "local/LocalPane.h"
+#include "model/FileListView.h"
+#include "remote/RemotePane.h"
 #include "ui/TFormFTP.h"
 #include "ui/WindowPlacement.h"
 
@@ -41,20 +43,16 @@ void TFormFTP::RestoreLayout() {
     setGeometry(desktop.left() + fitted.left, desktop.top() + fitted.top, fitted.width, fitted.height);
 
     const bool keepSort = KeepSortSetting();
-    if (!keepSort) {
-        localSortColumn = 1;
-        localSortDescending = false;
-    }
+    if (!keepSort)
+        local_->SetSort(1, false);
     for (int column = 0; column < kLocalColumns; ++column) {
         const int width = store.ReadInteger(kSection, ColumnKey(column), kKeepBuiltInWidth);
         if (width != kKeepBuiltInWidth) lvLocal->DetailsView()->setColumnWidth(column, width);
     }
     actionFilter->setChecked(store.ReadBool(kSection, "FilterEnabled", false));
     if (keepSort) {
-        localSortDescending = store.ReadBool(kSection, "LSortDir", false);
-        remoteSortDescending = store.ReadBool(kSection, "RSortDir", false);
-        localSortColumn = store.ReadInteger(kSection, "LSortCol", 1);
-        remoteSortColumn = store.ReadInteger(kSection, "RSortCol", 1);
+        local_->SetSort(store.ReadInteger(kSection, "LSortCol", 1), store.ReadBool(kSection, "LSortDir", false));
+        remote_->SetSort(store.ReadInteger(kSection, "RSortCol", 1), store.ReadBool(kSection, "RSortDir", false));
     }
 }
 
@@ -69,10 +67,10 @@ void TFormFTP::SaveLayout() {
         for (int column = 0; column < kLocalColumns; ++column) {
             WriteOrThrow(store.WriteInteger(kSection, ColumnKey(column), lvLocal->DetailsView()->columnWidth(column)));
         }
-        WriteOrThrow(store.WriteBool(kSection, "LSortDir", localSortDescending));
-        WriteOrThrow(store.WriteBool(kSection, "RSortDir", remoteSortDescending));
-        WriteOrThrow(store.WriteInteger(kSection, "LSortCol", std::abs(localSortColumn)));
-        WriteOrThrow(store.WriteInteger(kSection, "RSortCol", std::abs(remoteSortColumn)));
+        WriteOrThrow(store.WriteBool(kSection, "LSortDir", local_->SortDescending()));
+        WriteOrThrow(store.WriteBool(kSection, "RSortDir", remote_->SortDescending()));
+        WriteOrThrow(store.WriteInteger(kSection, "LSortCol", std::abs(local_->SortColumn())));
+        WriteOrThrow(store.WriteInteger(kSection, "RSortCol", std::abs(remote_->SortColumn())));
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
     }

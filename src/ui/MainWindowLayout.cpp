@@ -1,4 +1,4 @@
-#include "ui/FileListView.h"
+#include "model/FileListView.h"
 #include "ui/TFormFTP.h"
 
 #include <QComboBox>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/UiFacade.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -65,7 +67,3 @@ private:
 extern QPointer<TPromptForm> PromptForm;
 // Creates PromptForm, owned by (and centred on) the main window.
 void CreatePromptForm(QWidget* mainWindow);
-
-// Two-button question; true for yesCaption, false for noCaption, Enter or Escape.
-bool AskQuestion(const std::string& caption, const std::string& message, const std::string& yesCaption,
-                 const std::string& noCaption, QWidget* owner = nullptr);

@@ -1,11 +1,11 @@
 #include "ui/TFormFTP.h"
 
-#include "model/FolderHistory.h"
-#include "model/FtpTreeView.h"
+#include "local/LocalPane.h"
+#include "model/FileListView.h"
 #include "model/IconCache.h"
-#include "model/ItemListModel.h"
 #include "model/RemoteColumnWidths.h"
-#include "ui/FileListView.h"
+#include "remote/RemotePane.h"
+#include "session/FtpSession.h"
 #include "ui/PromptForm.h"
 #include "ui/ScreenshotHook.h"
 
@@ -40,47 +40,49 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     // Copies of remote documents go to a private folder that only this user can read.
     temporaryDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/parvane-XXXXXX");
     temporaryFolder = temporaryDir_->isValid() ? temporaryDir_->path().toStdString() : QDir::tempPath().toStdString();
+    session_ = new FtpSession(this);
     BuildLayout();
     CreateActions();
     BuildMenusAndToolBars();
     CreateTimers();
     RestoreSplitters();
-    SetUpFtpSession();
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true);
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);
     LogSystemInfo();
-    SetUpRemoteBrowsing();
-    SetUpLocalPane();
+    iconCache_ = std::make_unique<IconCache>();
+    remote_ = new RemotePane(*session_, *iconCache_,
+                             {lvRemote, tvRemote, lbCurrentFolder, lblFiles, lblBytes, lblTotalSize,
+                              actionRefreshRemote, actionNavigateUpRemote, actionRenameRemote, actionDeleteRemote},
+                             this);
+    local_ = new LocalPane(*session_, *iconCache_,
+                           {tvShell, lvLocal, lblLocalFiles, lblLocalBytes, actionRefreshLocal, actionNavigateUpLocal,
+                            actionOpen, actionDeleteLocal, actionProperties, actionRenameLocal, actionNewFolderLocal,
+                            actionShellMenu, actionShowHidden, actionExplorer, actionSyncBrowse},
+                           this);
+    WireSession();
 }
 
 TFormFTP::~TFormFTP() {
     lvLocal->setAcceptDrops(false);
     SaveSplitters();
     DeleteTemporaryFiles();
-    // The entries go before the views do; the views must not draw them meanwhile.
-    remoteListModel->SetRowCount(0);
-    localListModel->SetRowCount(0);
+    // The panes and the session go before the widgets they drive.
+    delete local_;
+    delete remote_;
+    delete session_;
 }
+
+bool TFormFTP::IsConnected() const { return session_->IsConnected(); }
 
 void TFormFTP::CreateTimers() {
     mStartupTimer = MakeTimer(this, "mStartupTimer", 2000, true);
     connect(mStartupTimer, &QTimer::timeout, this, &TFormFTP::OnStartupTimer);
-    oTimerAliveCheck = MakeTimer(this, "oTimerAliveCheck", 60000, false);
-    oLeftSizeTimer = MakeTimer(this, "oLeftSizeTimer", 100, true);
-    oRightSizeTimer = MakeTimer(this, "oRightSizeTimer", 100, true);
-    oRefreshTimer = MakeTimer(this, "oRefreshTimer", 50, true);
-    AbortTimer = MakeTimer(this, "AbortTimer", 5000, true);
     pleaseWaitBlink_ = MakeTimer(this, "pleaseWaitBlink", 500, false);
     connect(pleaseWaitBlink_, &QTimer::timeout, this, [this] {
         const bool dim = lblPleaseWait->styleSheet() == kPleaseWaitStyle;
         lblPleaseWait->setStyleSheet(dim ? kPleaseWaitDimStyle : kPleaseWaitStyle);
     });
-    connect(lvLocal, &FileListView::selectionChanged, oLeftSizeTimer, qOverload<>(&QTimer::start));
-    connect(lvRemote, &FileListView::selectionChanged, oRightSizeTimer, qOverload<>(&QTimer::start));
-    connect(oLeftSizeTimer, &QTimer::timeout, this, &TFormFTP::UpdateLocalCommands);
-    connect(oRightSizeTimer, &QTimer::timeout, this, &TFormFTP::UpdateRemoteCommands);
-    oRefreshTimer->start();
 }
 
 void TFormFTP::SetStatusText(int panel, const std::string& text) {
@@ -97,7 +99,7 @@ void TFormFTP::showEvent(QShowEvent* event) {
     shownOnce_ = true;
     RestoreLayout();
     statusPanels_[0]->setFixedWidth(width() * 8 / 10);
-    busyCounter_ = 0;
+    session_->Busy().Reset();
     SetInitialCommandStates();
     ApplySettings();
     SetConnectionCommands(false);
@@ -119,8 +121,8 @@ void TFormFTP::closeEvent(QCloseEvent* event) {
         return;
     }
     if (IsConnected()) {
-        SaveColumnWidths(connectionDetails, *lvRemote->DetailsView(), true);
-        OnDisconnect();
+        SaveColumnWidths(session_->Details(), *lvRemote->DetailsView(), true);
+        session_->OnDisconnect();
     }
     SaveLayout();
     event->accept();

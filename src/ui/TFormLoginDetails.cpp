@@ -1,5 +1,8 @@
 #include "ui/TFormLoginDetails.h"
 
+#include "ui/UiFacade.h"
+
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -38,3 +41,17 @@ void TFormLoginDetails::SetDetails(const std::string& user, const std::string& p
 std::string TFormLoginDetails::User() const { return editUser->text().toStdString(); }
 
 std::string TFormLoginDetails::Password() const { return editPassword->text().toStdString(); }
+
+bool AskLoginDetails(const std::string& caption, std::string& user, std::string& password) {
+    QWidget* owner = QApplication::activeWindow();
+    TFormLoginDetails dialog(owner);
+    dialog.setWindowTitle(QString::fromStdString(caption));
+    dialog.SetDetails(user, password);
+    if (owner)
+        dialog.move(owner->frameGeometry().topLeft() + QPoint(25, 70));
+    if (Ui().ExecDialog(dialog) != QDialog::Accepted)
+        return false;
+    user = dialog.User();
+    password = dialog.Password();
+    return true;
+}

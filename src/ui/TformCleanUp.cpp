@@ -1,5 +1,7 @@
 #include "ui/TformCleanUp.h"
 
+#include "ui/UiFacade.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -34,4 +36,9 @@ void TformCleanUp::showEvent(QShowEvent* event) {
         move(main.left() + main.width() / 2 - width() / 2, main.top() + kOffsetBelowTop);
     }
     QWidget::showEvent(event);
+}
+
+void ShowCleanUpNotice(bool shown) {
+    if (formCleanUp)
+        formCleanUp->setVisible(shown);
 }

@@ -1,5 +1,8 @@
 #include "ui/TformMessage.h"
 
+#include "ui/UiFacade.h"
+
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -28,4 +31,10 @@ void TformMessage::SetLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         text << QString::fromStdString(line);
     memoMessages->setPlainText(text.join('\n'));
+}
+
+void ShowWelcomeLines(const std::vector<std::string>& lines) {
+    TformMessage messages(QApplication::activeWindow());
+    messages.SetLines(lines);
+    Ui().ExecDialog(messages);
 }

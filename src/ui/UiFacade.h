@@ -109,3 +109,14 @@ void InformationBox(const std::string& text, const std::string& caption);
 std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                     const std::string& initialValue = {});
 std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& startFolder);
+
+// The program's own dialogs, for layers that know no widgets.
+// Two-button question; true for yesCaption, false for noCaption, Enter or Escape.
+bool AskQuestion(const std::string& caption, const std::string& message, const std::string& yesCaption,
+                 const std::string& noCaption, QWidget* owner = nullptr);
+// Asks for a user name and password; false when cancelled.
+bool AskLoginDetails(const std::string& caption, std::string& user, std::string& password);
+// The lines the server sent at connection and login.
+void ShowWelcomeLines(const std::vector<std::string>& lines);
+// The notice shown while the session recovers from an aborted transfer.
+void ShowCleanUpNotice(bool shown);

@@ -2,7 +2,7 @@
 #include "app/LogSetup.h"
 #include "ftp/FtpErrors.h"
 #include "ftp/ListingParser.h"
-#include "model/DateTime.h"
+#include "app/DateTime.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

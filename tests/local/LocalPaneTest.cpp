@@ -1,17 +1,20 @@
 #include "app/ConfigStores.h"
+#include "local/LocalPane.h"
 #include "model/DataItem.h"
+#include "model/FileListView.h"
+#include "model/IconCache.h"
 #include "model/ItemListModel.h"
+#include "session/FtpSession.h"
 #include "support/TestEnvironment.h"
 #include "support/UiScript.h"
 #include "support/WaitFor.h"
-#include "ui/FileListView.h"
-#include "ui/TFormFTP.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QTreeView>
 
@@ -26,57 +29,72 @@ namespace {
 class LocalPaneTest : public ::testing::Test {
 protected:
     UiScript ui;
-    ScopedUiFacade scoped{ui};
-    TFormFTP form;
+    QWidget host;
+    LocalPane::Widgets widgets = MakeWidgets(host);
+    FtpSession session;
+    IconCache icons;
+    LocalPane pane{session, icons, widgets};
     std::string folder = testenv::MakeTempDir("local");
+
+    static LocalPane::Widgets MakeWidgets(QWidget& owner) {
+        LocalPane::Widgets made{new QTreeView(&owner), new FileListView(&owner), new QLabel(&owner),
+                                new QLabel(&owner)};
+        for (QAction** action : {&made.refresh, &made.navigateUp, &made.open, &made.remove, &made.properties,
+                                 &made.rename, &made.newFolder, &made.shellMenu, &made.showHidden, &made.explorer,
+                                 &made.syncBrowse})
+            *action = new QAction(&owner);
+        made.showHidden->setCheckable(true);
+        made.syncBrowse->setCheckable(true);
+        return made;
+    }
 
     void SetUp() override {
         for (const char* name : {"alpha.txt", "beta.txt", "apple.txt", "avocado.txt", "cherry.txt"})
             std::ofstream(folder + "/" + name) << name;
         fs::create_directory(folder + "/docs");
-        form.ChangeLocalFolder(folder);
+        pane.ChangeLocalFolder(folder);
     }
 
     int RowOf(const std::string& name) {
-        for (int row = 0; row < form.localEntries.Count(); ++row)
-            if (form.localEntries.Item(row)->Name == name)
+        for (int row = 0; row < pane.Entries().Count(); ++row)
+            if (pane.Entries().Item(row)->Name == name)
                 return row;
         return -1;
     }
 
     void Select(std::initializer_list<const char*> names) {
-        QItemSelectionModel* selection = form.lvLocal->selectionModel();
+        QItemSelectionModel* selection = widgets.list->selectionModel();
         selection->clearSelection();
         for (const char* name : names)
-            selection->select(form.localListModel->index(RowOf(name), 0),
+            selection->select(pane.Model().index(RowOf(name), 0),
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     std::set<std::string> SelectedNames() {
         std::set<std::string> names;
-        for (const CDataItem* item : form.SelectedLocalEntries())
+        for (const CDataItem* item : pane.SelectedLocalEntries())
             names.insert(item->Name);
         return names;
     }
 
     void Type(const QString& text, int key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(form.lvLocal->ActiveView(), &press);
+        QCoreApplication::sendEvent(widgets.list->ActiveView(), &press);
     }
 };
 
 TEST_F(LocalPaneTest, ListsTheFolderSortedFoldersFirst) {
-    ASSERT_EQ(form.localEntries.Count(), 6);
-    EXPECT_EQ(form.localListModel->rowCount(), 6);
-    EXPECT_EQ(form.localEntries.Item(0)->Name, "docs");
-    EXPECT_EQ(form.localEntries.Item(1)->Name, "alpha.txt");
-    EXPECT_EQ(form.LocalFolder(), folder);
+    ASSERT_EQ(pane.Entries().Count(), 6);
+    EXPECT_EQ(pane.Model().rowCount(), 6);
+    EXPECT_EQ(pane.Entries().Item(0)->Name, "docs");
+    EXPECT_EQ(pane.Entries().Item(1)->Name, "alpha.txt");
+    EXPECT_EQ(pane.LocalFolder(), folder);
 }
 
 TEST_F(LocalPaneTest, RefreshKeepsTheSelectionByName) {
     Select({"beta.txt", "cherry.txt"});
     fs::rename(folder + "/cherry.txt", folder + "/cherry2.txt");
-    form.onRefreshTimer();
+    pane.onRefreshTimer();
     EXPECT_EQ(SelectedNames(), (std::set<std::string>{"beta.txt"}));
     EXPECT_GE(RowOf("cherry2.txt"), 0);
 }
@@ -89,15 +107,15 @@ TEST_F(LocalPaneTest, ChangesOnDiskRefreshTheList) {
 TEST_F(LocalPaneTest, NotificationsWaitForTheTransferInBigFolders) {
     for (int i = 0; i < 50; ++i)
         std::ofstream(folder + "/f" + std::to_string(i));
-    form.onRefreshTimer();
-    form.oRefreshTimer->stop();
-    form.transferActive = true;
-    form.OnShellNotify();
-    EXPECT_TRUE(form.localRefreshPending);
-    EXPECT_FALSE(form.oRefreshTimer->isActive());
-    form.transferActive = false;
-    form.RunPendingLocalRefresh();
-    EXPECT_TRUE(form.oRefreshTimer->isActive());
+    pane.onRefreshTimer();
+    pane.findChild<QTimer*>("oRefreshTimer")->stop();
+    session.Busy().SetTransferRunning(true);
+    pane.OnShellNotify();
+    EXPECT_TRUE(pane.RefreshPending());
+    EXPECT_FALSE(pane.findChild<QTimer*>("oRefreshTimer")->isActive());
+    session.Busy().SetTransferRunning(false);
+    pane.RunPendingLocalRefresh();
+    EXPECT_TRUE(pane.findChild<QTimer*>("oRefreshTimer")->isActive());
 }
 
 TEST_F(LocalPaneTest, TypeAheadCyclesAndWraps) {
@@ -112,52 +130,52 @@ TEST_F(LocalPaneTest, TypeAheadCyclesAndWraps) {
 
 TEST_F(LocalPaneTest, DoubleClickEntersFoldersAndOpensFiles) {
     fs::create_directory(folder + "/bundle.zip");
-    form.onRefreshTimer();
+    pane.onRefreshTimer();
     Select({"bundle.zip"});
-    form.lvLocalDblClick();
+    pane.lvLocalDblClick();
     ASSERT_EQ(ui.EventsOf(UiScript::Kind::OpenDocument).size(), 1u);  // a zip folder is a file here
     EXPECT_EQ(ui.Last().text, folder + "/bundle.zip");
 
     Select({"docs"});
-    form.lvLocalDblClick();
-    EXPECT_EQ(form.LocalFolder(), folder + "/docs");
-    EXPECT_EQ(form.localEntries.Count(), 0);
+    pane.lvLocalDblClick();
+    EXPECT_EQ(pane.LocalFolder(), folder + "/docs");
+    EXPECT_EQ(pane.Entries().Count(), 0);
 }
 
 TEST_F(LocalPaneTest, RenameInPlaceKeepsLinksAndIgnoresCaseOnlyChanges) {
     fs::create_symlink(folder + "/alpha.txt", folder + "/shortcut");
-    form.onRefreshTimer();
-    EXPECT_TRUE(form.lvLocalEdited(RowOf("shortcut"), "report"));
+    pane.onRefreshTimer();
+    EXPECT_TRUE(pane.lvLocalEdited(RowOf("shortcut"), "report"));
     EXPECT_TRUE(fs::is_symlink(folder + "/report"));
     EXPECT_EQ(fs::read_symlink(folder + "/report"), folder + "/alpha.txt");
-    EXPECT_EQ(form.localEntries.Item(RowOf("report"))->Path, folder + "/report");
+    EXPECT_EQ(pane.Entries().Item(RowOf("report"))->Path, folder + "/report");
 
-    EXPECT_FALSE(form.lvLocalEdited(RowOf("beta.txt"), "BETA.txt"));
+    EXPECT_FALSE(pane.lvLocalEdited(RowOf("beta.txt"), "BETA.txt"));
     EXPECT_TRUE(fs::exists(folder + "/beta.txt"));
     EXPECT_FALSE(fs::exists(folder + "/BETA.txt"));
 
     // A name already taken gets a free one instead of replacing the other item.
-    EXPECT_TRUE(form.lvLocalEdited(RowOf("beta.txt"), "cherry.txt"));
+    EXPECT_TRUE(pane.lvLocalEdited(RowOf("beta.txt"), "cherry.txt"));
     EXPECT_TRUE(fs::exists(folder + "/cherry (2).txt"));
     EXPECT_TRUE(fs::exists(folder + "/cherry.txt"));
 }
 
 TEST_F(LocalPaneTest, NewFolderTrimsAndCancelCreatesNothing) {
     ui.QueueInput(std::string("  fresh  "));
-    form.OnNewFolderLocal();
+    pane.OnNewFolderLocal();
     EXPECT_TRUE(fs::is_directory(folder + "/fresh"));
     EXPECT_EQ(ui.Last().caption, "New Folder");
     EXPECT_EQ(ui.Last().text, "Enter name of new folder");
 
     const auto before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
     ui.QueueInput(std::nullopt);
-    form.OnNewFolderLocal();
+    pane.OnNewFolderLocal();
     ui.QueueInput(std::string("   "));
-    form.OnNewFolderLocal();
+    pane.OnNewFolderLocal();
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), before);
 
     ui.QueueInput(std::string("fresh"));
-    form.OnNewFolderLocal();
+    pane.OnNewFolderLocal();
     EXPECT_EQ(ui.Last().caption, "Error");
     EXPECT_EQ(ui.Last().text, "File exists");
 }
@@ -165,12 +183,12 @@ TEST_F(LocalPaneTest, NewFolderTrimsAndCancelCreatesNothing) {
 TEST_F(LocalPaneTest, DeleteMovesToTheTrashAfterAsking) {
     Select({"beta.txt"});
     ui.QueueMessageAnswer(MessageAnswer::No);
-    form.OnDeleteLocal();
+    pane.OnDeleteLocal();
     EXPECT_TRUE(fs::exists(folder + "/beta.txt"));
 
     fs::create_directories(testenv::PrivateHome() + "/.local/share");  // where the user's trash lives
     ui.QueueMessageAnswer(MessageAnswer::Yes);
-    form.OnDeleteLocal();
+    pane.OnDeleteLocal();
     EXPECT_FALSE(fs::exists(folder + "/beta.txt"));
     EXPECT_TRUE(fs::exists(testenv::PrivateHome() + "/.local/share/Trash/files/beta.txt"));
     EXPECT_EQ(ui.Last().text, "Move 'beta.txt' to the trash?");
@@ -178,33 +196,33 @@ TEST_F(LocalPaneTest, DeleteMovesToTheTrashAfterAsking) {
 
 TEST_F(LocalPaneTest, TreeDeleteRemovesTheShownFolderAndMovesUp) {
     fs::create_directories(testenv::PrivateHome() + "/.local/share");
-    form.ChangeLocalFolder(folder + "/docs");
+    pane.ChangeLocalFolder(folder + "/docs");
     ui.QueueMessageAnswer(MessageAnswer::Yes);
-    form.OnDeleteShellFolder();
+    pane.OnDeleteShellFolder();
     EXPECT_FALSE(fs::exists(folder + "/docs"));
-    EXPECT_EQ(form.LocalFolder(), folder);
+    EXPECT_EQ(pane.LocalFolder(), folder);
     EXPECT_EQ(ui.Last().text, "Move 'docs' to the trash?");
 }
 
 TEST_F(LocalPaneTest, HiddenFilesToggleIsRemembered) {
     std::ofstream(folder + "/.secret") << "x";
-    form.onRefreshTimer();
+    pane.onRefreshTimer();
     EXPECT_LT(RowOf(".secret"), 0);
-    form.actionShowHidden->trigger();
-    form.onRefreshTimer();
+    widgets.showHidden->trigger();
+    pane.onRefreshTimer();
     EXPECT_GE(RowOf(".secret"), 0);
     EXPECT_TRUE(SettingsStore().ReadBool("MainForm", "ShowHiddenFiles", false));
-    form.actionShowHidden->trigger();
+    widgets.showHidden->trigger();
     EXPECT_FALSE(SettingsStore().ReadBool("MainForm", "ShowHiddenFiles", true));
 }
 
 TEST_F(LocalPaneTest, FooterCountsSelectedFilesOrEverything) {
-    form.UpdateLocalTotals();
-    EXPECT_EQ(form.lblLocalFiles->text(), "6");
+    pane.UpdateLocalTotals();
+    EXPECT_EQ(widgets.files->text(), "6");
     Select({"alpha.txt", "docs"});
-    form.UpdateLocalTotals();
-    EXPECT_EQ(form.lblLocalFiles->text(), "1");
-    EXPECT_EQ(form.lblLocalBytes->text(), "9");
+    pane.UpdateLocalTotals();
+    EXPECT_EQ(widgets.files->text(), "1");
+    EXPECT_EQ(widgets.bytes->text(), "9");
 }
 
 }  // namespace

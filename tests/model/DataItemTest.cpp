@@ -1,6 +1,6 @@
-#include "model/DataItem.h"
-
+#include "app/TextTrim.h"
 #include "ftp/ListingParser.h"
+#include "model/DataItem.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "model/ItemListModel.h"
 
 #include "model/DataItem.h"
-#include "model/DateTime.h"
+#include "app/DateTime.h"
 #include "model/IconCache.h"
 
 #include <gtest/gtest.h>

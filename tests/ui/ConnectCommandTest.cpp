@@ -1,5 +1,6 @@
 #include "app/ConfigStores.h"
 #include "config/ConnectionDetails.h"
+#include "session/FtpSession.h"
 #include "support/UiScript.h"
 #include "ui/TFormFTP.h"
 
@@ -37,9 +38,9 @@ protected:
 
     // The window's view of a live session, as ShowConnectionState leaves it.
     void PretendConnected(const std::string& name) {
-        form->connectionDetails.Name = name;
-        form->connectionDetails.Server = "127.0.0.1";
-        form->SetConnectionCommands(true);
+        form->Session().Details().Name = name;
+        form->Session().Details().Server = "127.0.0.1";
+        form->Session().ShowConnectionState(true);
     }
 
     UiScript ui;
@@ -49,9 +50,9 @@ protected:
 TEST_F(ConnectCommandTest, RefusesWhileBusyAndQuickConnectWhileConnected) {
     int quickConnects = 0;
     form->runQuickConnect = [&quickConnects] { ++quickConnects; };
-    form->BeginBusy();
+    form->Session().Busy().Begin();
     form->actionConnect->trigger();
-    form->EndBusy();
+    form->Session().Busy().End();
     EXPECT_EQ(ui.Last().text, "Please wait until current operation is complete.");
     EXPECT_EQ(ui.Last().caption, "Error");
 
@@ -91,7 +92,7 @@ TEST_F(ConnectCommandTest, OneDefinitionIsTakenWithoutAsking) {
     };
     form->actionConnect->trigger();
     EXPECT_EQ(lists, 0);
-    EXPECT_EQ(form->connectionDetails.Name, "Only");
+    EXPECT_EQ(form->Session().Details().Name, "Only");
     // The definition's closed port makes the connect attempt fail visibly.
     ASSERT_FALSE(ui.EventsOf(UiScript::Kind::Message).empty());
     EXPECT_EQ(ui.EventsOf(UiScript::Kind::Message).front().caption, "Connection Error");
@@ -113,7 +114,7 @@ TEST_F(ConnectCommandTest, SeveralDefinitionsGoThroughTheConnectionList) {
     form->actionConnect->trigger();
     EXPECT_EQ(shownAt, form->mapToGlobal(QPoint(25, 70)));
     EXPECT_EQ(preselected, "Beta");
-    EXPECT_TRUE(form->connectionDetails.Name.empty()) << "editing loads nothing";
+    EXPECT_TRUE(form->Session().Details().Name.empty()) << "editing loads nothing";
 }
 
 TEST_F(ConnectCommandTest, WhileConnectedAnotherDefinitionOpensInANewInstance) {
@@ -122,7 +123,7 @@ TEST_F(ConnectCommandTest, WhileConnectedAnotherDefinitionOpensInANewInstance) {
     ui.QueuePrompt(TPromptForm::ResultNo);  // "&Cancel" to the new instance
     form->actionConnect->trigger();
     EXPECT_EQ(ui.Last().caption, "Already Connected");
-    EXPECT_EQ(form->connectionDetails.Name, "Live") << "the running session keeps its definition";
+    EXPECT_EQ(form->Session().Details().Name, "Live") << "the running session keeps its definition";
 }
 
 TEST_F(ConnectCommandTest, ToSiteUsesThePositionInTheReReadList) {

@@ -1,10 +1,13 @@
 #include "app/AppFolders.h"
 #include "app/ConfigStores.h"
 #include "config/Config.h"
+#include "config/ConnectionDetails.h"
+#include "local/LocalPane.h"
+#include "model/FileListView.h"
+#include "remote/RemotePane.h"
+#include "session/FtpSession.h"
 #include "support/TestEnvironment.h"
 #include "support/UiScript.h"
-#include "config/ConnectionDetails.h"
-#include "ui/FileListView.h"
 #include "ui/LicenseForm.h"
 #include "ui/PromptForm.h"
 #include "ui/TFormFTP.h"
@@ -55,8 +58,8 @@ protected:
 
     // What ShowConnectionState does to the commands.
     void SetConnected(bool connected, bool readOnly = false) {
-        form->connectionDetails.ReadOnly = readOnly;
-        form->SetConnectionCommands(connected);
+        form->Session().Details().ReadOnly = readOnly;
+        form->Session().ShowConnectionState(connected);
     }
 
     std::unique_ptr<TFormFTP> form;
@@ -167,39 +170,39 @@ TEST_F(MainWindowTest, BusyMarkNestsAndShowsItself) {
     ShowRows(form->lvRemote, {"a.txt"}, {0});
     form->UpdateRemoteCommands();
     ASSERT_TRUE(form->actionDownload->isEnabled());
-    ASSERT_TRUE(form->oTimerAliveCheck->isActive() || !form->IsBusy());
+    ASSERT_TRUE(form->Session().AliveCheckActive() || !form->Session().Busy().IsBusy());
 
-    form->BeginBusy(false);
-    form->BeginBusy(true);
+    form->Session().Busy().Begin(false);
+    form->Session().Busy().Begin(true);
     EXPECT_TRUE(form->btnAbort->isVisibleTo(form.get()));
-    form->EndBusy();
-    EXPECT_TRUE(form->IsBusy());
+    form->Session().Busy().End();
+    EXPECT_TRUE(form->Session().Busy().IsBusy());
     EXPECT_TRUE(form->lblPleaseWait->isVisibleTo(form.get()));
     EXPECT_FALSE(form->lbCurrentFolder->isVisibleTo(form.get()));
     EXPECT_FALSE(form->btnAbort->isVisibleTo(form.get()));
-    EXPECT_TRUE(form->NetworkWaitMode());
-    EXPECT_FALSE(form->oTimerAliveCheck->isActive());
+    EXPECT_TRUE(form->Session().Busy().NetworkWaitMode());
+    EXPECT_FALSE(form->Session().AliveCheckActive());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the first EndBusy gives the pointer back";
     for (QAction* action : {form->actionDownload, form->actionRefreshRemote, form->actionNavigateUpRemote,
                             form->actionNewFolderRemote, form->actionRenameRemote, form->actionDeleteRemote}) {
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     }
 
-    form->EndBusy();
-    EXPECT_FALSE(form->IsBusy());
+    form->Session().Busy().End();
+    EXPECT_FALSE(form->Session().Busy().IsBusy());
     EXPECT_FALSE(form->lblPleaseWait->isVisibleTo(form.get()));
     EXPECT_TRUE(form->lbCurrentFolder->isVisibleTo(form.get()));
-    EXPECT_FALSE(form->NetworkWaitMode());
-    EXPECT_TRUE(form->oTimerAliveCheck->isActive());
+    EXPECT_FALSE(form->Session().Busy().NetworkWaitMode());
+    EXPECT_TRUE(form->Session().AliveCheckActive());
     EXPECT_TRUE(form->actionDownload->isEnabled());
 }
 
 TEST_F(MainWindowTest, BusyMarkShowsTheHourglass) {
     Show();
-    form->BeginBusy();
+    form->Session().Busy().Begin();
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    form->EndBusy();
+    form->Session().Busy().End();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -276,9 +279,9 @@ TEST_F(MainWindowTest, SortStateIsRestoredOnlyWithKeepSort) {
         LoadSettings();
         TFormFTP window;
         window.show();
-        EXPECT_EQ(window.localSortColumn, keepSort ? 3 : 1);
-        EXPECT_EQ(window.localSortDescending, keepSort);
-        EXPECT_EQ(window.remoteSortColumn, keepSort ? 2 : 1);
+        EXPECT_EQ(window.Local().SortColumn(), keepSort ? 3 : 1);
+        EXPECT_EQ(window.Local().SortDescending(), keepSort);
+        EXPECT_EQ(window.Remote().SortColumn(), keepSort ? 2 : 1);
         EXPECT_EQ(window.lvLocal->DetailsView()->columnWidth(1), 123);
         EXPECT_TRUE(window.actionFilter->isChecked());
     }
@@ -291,7 +294,7 @@ TEST_F(MainWindowTest, CloseWithoutConnectionSavesTheLayout) {
     Show();
     const QPoint desktop = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
     form->setGeometry(desktop.x() + 30, desktop.y() + 40, 700, 500);
-    form->localSortColumn = -2;
+    form->Local().SetSort(-2, false);
     form->actionFilter->setChecked(true);
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(ui.Events().empty()) << "nothing is asked when not connected";
@@ -383,8 +386,8 @@ TEST_F(MainWindowTest, SetStartupFolderAsksAndStoresTheCurrentFolder) {
     UiScript ui;
     Show();
     SetConnected(true);
-    form->connectionDetails.Name = "Startup test";
-    form->connectionDetails.CurrentFolder = "\\pub\\docs";
+    form->Session().Details().Name = "Startup test";
+    form->Session().Details().CurrentFolder = "\\pub\\docs";
     ui.QueuePrompt(TPromptForm::ResultNo);
     form->actionRemoteStartup->trigger();
     EXPECT_EQ(ConnectionStore().ReadString("Startup test", "RemoteFolder", "none"), "none");

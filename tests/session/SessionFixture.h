@@ -1,13 +1,15 @@
 #pragma once
 
+#include "session/FtpSession.h"
 #include "support/UiScript.h"
-#include "ui/TFormFTP.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+class TFormFTP;
 
 enum class ServerKind { Pyftpdlib, Vsftpd };
 
@@ -23,7 +25,7 @@ struct TestServer {
     std::shared_ptr<void> process;
 };
 
-// A main window whose session points at a server on 127.0.0.1, with every question scripted.
+// An FTP session, without a window, pointed at a server on 127.0.0.1, with every question scripted.
 class SessionTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -36,15 +38,34 @@ protected:
     void UseServer(int port, const std::string& user, const std::string& password, bool passive = true);
     // Connects and fails the test when the session is not up afterwards.
     void ConnectOrFail();
-    // Connects the protocol client only, without the window's login: for scripted peers.
+    // Connects the protocol client only, without the session's login: for scripted peers.
     void ConnectClientOnly(int port, int readTimeoutMs = 10000);
 
-    // Lines of the server log pane that start with prefix.
+    // Lines of the server log that start with prefix.
     std::vector<std::string> LogLines(const std::string& prefix) const;
-    std::string Header() const;
+    std::string LogText() const;
+    std::string Header() const { return header_; }
+    std::string Status(int panel) const { return status_[panel == 0 ? 0 : 1]; }
     std::vector<UiScript::Event> Messages() const { return ui.EventsOf(UiScript::Kind::Message); }
     std::vector<UiScript::Event> Prompts() const { return ui.EventsOf(UiScript::Kind::Prompt); }
 
+    // Watches a session that another object (a window) owns.
+    void Observe(FtpSession& observed);
+
     UiScript ui;
+    FtpSession* session = nullptr;
+
+private:
+    std::unique_ptr<FtpSession> ownSession_;
+    std::string header_;
+    std::string status_[2];
+};
+
+// The same with a whole main window around the session, for what only the window wires together.
+class WindowSessionTest : public SessionTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
     std::unique_ptr<TFormFTP> form;
 };

@@ -1,4 +1,4 @@
-#include "ftp/ConnectTexts.h"
+#include "session/ConnectTexts.h"
 
 const char* const kReadTimeoutMessage =
     "The server is available but is not responding in a timely fashion.\n"

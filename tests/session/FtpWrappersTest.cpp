@@ -1,6 +1,6 @@
 // The FTP_ wrappers of the main window against real servers, and scripted peers for faults.
 #include "ftp/FtpTestHelpers.h"
-#include "ftp/SessionFixture.h"
+#include "session/SessionFixture.h"
 #include "model/DataItem.h"
 #include "support/PyftpdlibServer.h"
 #include "support/ScriptedServer.h"
@@ -34,45 +34,45 @@ TEST_P(WrappersOnRealServers, FolderAndFileRoundTrip) {
     const std::string data = PatternBytes(150000);
     WriteFile(local + "/data.bin", data);
 
-    ASSERT_TRUE(form->FTP_CHDIR(server.remoteFolder, true));
-    const std::string base = form->connectionDetails.CurrentFolder;
-    EXPECT_TRUE(form->FTP_MKDIR("work", true));
-    EXPECT_TRUE(form->FTP_MKDIR("work", true)) << "an existing folder counts as made";
-    ASSERT_TRUE(form->FTP_CHDIR("work", true));
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, (base == "\\" ? "" : base) + "\\work");
+    ASSERT_TRUE(session->FTP_CHDIR(server.remoteFolder, true));
+    const std::string base = session->Details().CurrentFolder;
+    EXPECT_TRUE(session->FTP_MKDIR("work", true));
+    EXPECT_TRUE(session->FTP_MKDIR("work", true)) << "an existing folder counts as made";
+    ASSERT_TRUE(session->FTP_CHDIR("work", true));
+    EXPECT_EQ(session->Details().CurrentFolder, (base == "\\" ? "" : base) + "\\work");
 
-    EXPECT_TRUE(form->FTP_PUT(local + "/data.bin", "data.bin", 0, true, true));
+    EXPECT_TRUE(session->FTP_PUT(local + "/data.bin", "data.bin", 0, true, true));
     if (GetParam().kind == ServerKind::Pyftpdlib) {  // vsftpd lets anonymous users append to nothing
         WriteFile(server.localFolder + "/work/copy.bin", data.substr(0, 50000));
-        EXPECT_TRUE(form->FTP_PUT(local + "/data.bin", "copy.bin", 50000, true, true));
+        EXPECT_TRUE(session->FTP_PUT(local + "/data.bin", "copy.bin", 50000, true, true));
     } else {
-        EXPECT_TRUE(form->FTP_PUT(local + "/data.bin", "copy.bin", 0, true, true));
+        EXPECT_TRUE(session->FTP_PUT(local + "/data.bin", "copy.bin", 0, true, true));
     }
     EXPECT_TRUE(ReadFile(server.localFolder + "/work/copy.bin") == data) << "a resumed upload appends";
 
     CDataItem item;
-    ASSERT_TRUE(form->FTP_Exists("copy.bin", &item));
+    ASSERT_TRUE(session->FTP_Exists("copy.bin", &item));
     EXPECT_EQ(item.Size, 150000);
     EXPECT_EQ(item.FileName(), "copy.bin");
-    EXPECT_FALSE(form->FTP_Exists("missing.bin", nullptr));
-    EXPECT_EQ(form->FTP_SIZE("copy.bin", true), 150000);
+    EXPECT_FALSE(session->FTP_Exists("missing.bin", nullptr));
+    EXPECT_EQ(session->FTP_SIZE("copy.bin", true), 150000);
 
-    EXPECT_TRUE(form->FTP_GET("copy.bin", local + "/back.bin", false, true, false, true));
+    EXPECT_TRUE(session->FTP_GET("copy.bin", local + "/back.bin", false, true, false, true));
     EXPECT_TRUE(ReadFile(local + "/back.bin") == data);
 
     std::vector<std::string> lines;
-    ASSERT_TRUE(form->FTP_LIST(&lines, "", true, true));
+    ASSERT_TRUE(session->FTP_LIST(&lines, "", true, true));
     EXPECT_EQ(lines.size(), 2u);
-    ASSERT_TRUE(form->FTP_LIST(nullptr, "-a", true, true));
-    for (const ListingEntry& entry : form->oFtp.DirectoryListing())
+    ASSERT_TRUE(session->FTP_LIST(nullptr, "-a", true, true));
+    for (const ListingEntry& entry : session->Client().DirectoryListing())
         EXPECT_NE(entry.Name.front(), '.') << "dot entries are dropped";
 
-    EXPECT_TRUE(form->FTP_REN("copy.bin", "moved.bin", true));
-    EXPECT_TRUE(form->FTP_DELETE("moved.bin", true));
-    EXPECT_TRUE(form->FTP_DELETE("data.bin", true));
-    ASSERT_TRUE(form->FTP_CHDIR("..", true));
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, base);
-    EXPECT_TRUE(form->FTP_RMDIR("work", true));
+    EXPECT_TRUE(session->FTP_REN("copy.bin", "moved.bin", true));
+    EXPECT_TRUE(session->FTP_DELETE("moved.bin", true));
+    EXPECT_TRUE(session->FTP_DELETE("data.bin", true));
+    ASSERT_TRUE(session->FTP_CHDIR("..", true));
+    EXPECT_EQ(session->Details().CurrentFolder, base);
+    EXPECT_TRUE(session->FTP_RMDIR("work", true));
     EXPECT_FALSE(std::filesystem::exists(server.localFolder + "/work"));
     EXPECT_TRUE(Messages().empty()) << Messages().front().text;
 }
@@ -93,7 +93,7 @@ protected:
         SessionTest::SetUp();
         UseServer(server);
         ConnectOrFail();
-        ASSERT_TRUE(form->FTP_CHDIR(server.remoteFolder, true));
+        ASSERT_TRUE(session->FTP_CHDIR(server.remoteFolder, true));
     }
     // The file behind a name in the folder the session starts in.
     std::string Root(const std::string& name) const { return server.localFolder + "/" + name; }
@@ -105,13 +105,13 @@ using WrappersOnPyftpdlib = WrappersOn<ServerKind::Pyftpdlib>;
 using WrappersOnVsftpd = WrappersOn<ServerKind::Vsftpd>;
 
 TEST_F(WrappersOnPyftpdlib, DeleteRefusedThreeTimesShowsOneMessage) {
-    EXPECT_FALSE(form->FTP_DELETE("/nothing.txt", true));
+    EXPECT_FALSE(session->FTP_DELETE("/nothing.txt", true));
     EXPECT_EQ(LogLines("TX: DELE").size(), 3u);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].caption, "FTP Error");
     EXPECT_EQ(Messages()[0].text.rfind("Delete failed: ", 0), 0u) << Messages()[0].text;
 
-    EXPECT_FALSE(form->FTP_DELETE("/nothing.txt", false));
+    EXPECT_FALSE(session->FTP_DELETE("/nothing.txt", false));
     EXPECT_EQ(LogLines("TX: DELE").size(), 4u) << "without report a refusal is not retried";
 }
 
@@ -119,26 +119,26 @@ TEST_F(WrappersOnPyftpdlib, RemoveDirAsksFromTheThirdRefusalAndGivingUpStaysQuie
     std::filesystem::create_directories(Root("full/inner"));
     ui.QueuePrompt(TPromptForm::ResultYes);  // retry once more after the question
     ui.QueuePrompt(TPromptForm::ResultNo);   // then give up
-    EXPECT_FALSE(form->FTP_RMDIR("/full", true));
+    EXPECT_FALSE(session->FTP_RMDIR("/full", true));
     EXPECT_EQ(LogLines("TX: RMD").size(), 4u);
     ASSERT_EQ(Prompts().size(), 2u);
     EXPECT_EQ(Prompts()[0].caption, "Retry failed folder removal?");
     EXPECT_NE(Prompts()[0].text.find("removing folder 'full'"), std::string::npos);
     EXPECT_TRUE(Messages().empty());
-    EXPECT_TRUE(form->oFtp.Connected()) << "giving up a refusal keeps the session";
+    EXPECT_TRUE(session->Client().Connected()) << "giving up a refusal keeps the session";
 }
 
 TEST_F(WrappersOnVsftpd, ExistsListsByWildcardForNamesWithBlanks) {
     WriteFile(Root("my file.txt"), "x");
     WriteFile(Root("my other.txt"), "y");
     CDataItem item;
-    ASSERT_TRUE(form->FTP_Exists("my file.txt", &item));
+    ASSERT_TRUE(session->FTP_Exists("my file.txt", &item));
     EXPECT_EQ(LogLines("TX: LIST").back(), "TX: LIST my*.txt");
     EXPECT_EQ(item.Name, "my file.txt");
     EXPECT_EQ(item.Path, "\\pub\\my file.txt");
 
     double date = 0;
-    EXPECT_TRUE(form->FTP_FileDateTime("my file.txt", date));
+    EXPECT_TRUE(session->FTP_FileDateTime("my file.txt", date));
     EXPECT_GT(date, 40000.0);
 }
 
@@ -147,15 +147,15 @@ TEST_F(WrappersOnPyftpdlib, SizeBeyondWhatSizeCanSayComesFromTheListing) {
     { std::ofstream(Root("big.iso")); }
     std::filesystem::resize_file(Root("big.iso"), static_cast<std::uintmax_t>(threeGiB));
     const std::size_t listsBefore = LogLines("TX: LIST").size();  // the login lists the folder
-    EXPECT_EQ(form->FTP_SIZE("/big.iso", true), threeGiB);
+    EXPECT_EQ(session->FTP_SIZE("/big.iso", true), threeGiB);
     EXPECT_EQ(LogLines("TX: SIZE").size(), 1u);
     EXPECT_EQ(LogLines("TX: LIST").size(), listsBefore + 1);
-    EXPECT_EQ(form->FTP_SIZE("/none.iso", false), -1);
+    EXPECT_EQ(session->FTP_SIZE("/none.iso", false), -1);
 }
 
 TEST_F(WrappersOnPyftpdlib, SendCommandJudgesByReplyCode) {
-    EXPECT_TRUE(form->FTP_SendCommand("NOOP", true));
-    EXPECT_FALSE(form->FTP_SendCommand("XYZZ", true));
+    EXPECT_TRUE(session->FTP_SendCommand("NOOP", true));
+    EXPECT_FALSE(session->FTP_SendCommand("XYZZ", true));
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text.rfind("Site command failed: ", 0), 0u);
     EXPECT_NE(Messages()[0].text.find("XYZZ"), std::string::npos) << "the server's text is shown";
@@ -165,14 +165,14 @@ TEST_F(WrappersOnVsftpd, GetResumesWhenBothResumeAndOverwriteAreSet) {
     const std::string local = testenv::MakeTempDir("get");
     WriteFile(Root("part.bin"), "abcdefghij");
     WriteFile(local + "/part.bin", "abcd");
-    EXPECT_TRUE(form->FTP_GET("part.bin", local + "/part.bin", true, true, true, true));
+    EXPECT_TRUE(session->FTP_GET("part.bin", local + "/part.bin", true, true, true, true));
     EXPECT_EQ(ReadFile(local + "/part.bin"), "abcdefghij");
     EXPECT_EQ(LogLines("TX: REST").back(), "TX: REST 4");
 }
 
 TEST_F(WrappersOnPyftpdlib, GetIntoAFolderThatCannotHoldFilesSaysSo) {
     WriteFile(Root("a.txt"), "a");
-    EXPECT_FALSE(form->FTP_GET("a.txt", "/nonexistent-parvane-folder/a.txt", false, true, false, true));
+    EXPECT_FALSE(session->FTP_GET("a.txt", "/nonexistent-parvane-folder/a.txt", false, true, false, true));
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text,
               "Download of file \"/nonexistent-parvane-folder/a.txt\" failed,  the file could not be created.\n"
@@ -184,16 +184,16 @@ TEST_F(WrappersOnPyftpdlib, AbortedDownloadAsksAboutThePartialFileAndRecovers) {
     const std::string local = testenv::MakeTempDir("abort");
     WriteFile(Root("a.bin"), PatternBytes(1000));
     for (const bool deleteIt : {true, false}) {
-        form->abortRequested = true;
+        session->SetAbortRequested(true);
         ui.QueuePrompt(deleteIt ? TPromptForm::ResultYes : TPromptForm::ResultNo);
-        EXPECT_FALSE(form->FTP_GET("a.bin", local + "/a.bin", false, true, true, true));
+        EXPECT_FALSE(session->FTP_GET("a.bin", local + "/a.bin", false, true, true, true));
         EXPECT_EQ(Prompts().back().caption, "Confirm File Deletion");
         EXPECT_EQ(std::filesystem::exists(local + "/a.bin"), !deleteIt);
-        EXPECT_TRUE(form->oFtp.Connected());
+        EXPECT_TRUE(session->Client().Connected());
     }
-    form->abortRequested = false;
-    EXPECT_FALSE(form->AbortTimer->isActive());
-    EXPECT_TRUE(form->FTP_CHDIR("/", true)) << "the session is usable after the recovery";
+    session->SetAbortRequested(false);
+    EXPECT_FALSE(session->AbortFollowUpActive());
+    EXPECT_TRUE(session->FTP_CHDIR("/", true)) << "the session is usable after the recovery";
 }
 
 TEST_F(WrappersOnPyftpdlib, LinkTestsAreAskedOncePerFolderAndName) {
@@ -201,19 +201,19 @@ TEST_F(WrappersOnPyftpdlib, LinkTestsAreAskedOncePerFolderAndName) {
     WriteFile(Root("pub/readme.txt"), "r");
     std::filesystem::create_directory_symlink("docs", Root("pub/todocs"));
     std::filesystem::create_symlink("readme.txt", Root("pub/toreadme"));
-    ASSERT_TRUE(form->FTP_CHDIR("/pub", true));
+    ASSERT_TRUE(session->FTP_CHDIR("/pub", true));
     const std::size_t cwdBefore = LogLines("TX: CWD").size();
     for (int refresh = 0; refresh < 3; ++refresh) {
-        EXPECT_TRUE(form->FTP_TESTDIR("\\pub", "todocs"));
-        EXPECT_FALSE(form->FTP_TESTDIR("\\pub", "toreadme"));
+        EXPECT_TRUE(session->FTP_TESTDIR("\\pub", "todocs"));
+        EXPECT_FALSE(session->FTP_TESTDIR("\\pub", "toreadme"));
     }
     EXPECT_EQ(LogLines("TX: CWD").size(), cwdBefore + 3) << "one change into the folder, one back, one refused";
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub");
+    EXPECT_EQ(session->Details().CurrentFolder, "\\pub");
 
-    form->ShowConnectionState(false);
+    session->ShowConnectionState(false);
     ConnectOrFail();
     const std::size_t before = LogLines("TX: CWD").size();
-    EXPECT_TRUE(form->FTP_TESTDIR("\\pub", "todocs"));
+    EXPECT_TRUE(session->FTP_TESTDIR("\\pub", "todocs"));
     EXPECT_EQ(LogLines("TX: CWD").size(), before + 2) << "a new connection tests links afresh";
 }
 
@@ -227,14 +227,14 @@ TEST_F(SessionTest, MakeDirRefusalsAreJudgedByCodeAndText) {
         session.ReadLine(5000);
     });
     ConnectClientOnly(server.Port());
-    EXPECT_FALSE(form->FTP_MKDIR("/a", true));
-    EXPECT_FALSE(form->FTP_MKDIR("/b", true));
-    EXPECT_TRUE(form->FTP_MKDIR("/c", true));
+    EXPECT_FALSE(session->FTP_MKDIR("/a", true));
+    EXPECT_FALSE(session->FTP_MKDIR("/b", true));
+    EXPECT_TRUE(session->FTP_MKDIR("/c", true));
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[0].text,
               "MakeDir failed: You are not authorised to create a new folder here, permission denied.");
     EXPECT_EQ(Messages()[1].text, "MakeDir failed: Disk full\r\n");
-    form->oFtp.Disconnect();
+    session->Client().Disconnect();
     server.Finish();
 }
 
@@ -252,14 +252,14 @@ TEST_F(SessionTest, AResetDataConnectionIsReportedAsAServerAbort) {
         session.ReadLine(5000);
     });
     ConnectClientOnly(server.Port());
-    form->oFtp.Passive = true;
+    session->Client().Passive = true;
     const std::string local = testenv::MakeTempDir("reset") + "/cut.bin";
-    EXPECT_FALSE(form->FTP_GET("cut.bin", local, false, true, false, true));
+    EXPECT_FALSE(session->FTP_GET("cut.bin", local, false, true, false, true));
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].caption, "FTP Error");
     EXPECT_EQ(Messages()[0].text.rfind("The server has aborted the data transfer.  You can examine the Log\n", 0), 0u)
         << Messages()[0].text;
-    form->oFtp.Disconnect();
+    session->Client().Disconnect();
     server.Finish();
 }
 
@@ -287,14 +287,14 @@ TEST_F(SessionTest, ChangeDirAsksOnConnectionTroubleThenReports) {
         ConnectClientOnly(server.Port(), 400);
         for (TPromptForm::Result answer : c.answers)
             script.QueuePrompt(answer);
-        EXPECT_FALSE(form->FTP_CHDIR("/slow", true));
+        EXPECT_FALSE(session->FTP_CHDIR("/slow", true));
         const auto prompts = script.EventsOf(UiScript::Kind::Prompt);
         ASSERT_EQ(prompts.size(), c.answers.size());
         EXPECT_EQ(prompts[0].caption, "Retry failed CHDIR operation?");
         EXPECT_NE(prompts[0].text.find("Read Timeout"), std::string::npos);
         EXPECT_EQ(script.EventsOf(UiScript::Kind::Message).size(), c.reports);
-        EXPECT_EQ(form->oFtp.Connected(), c.connectedAfter);
-        form->oFtp.Disconnect();
+        EXPECT_EQ(session->Client().Connected(), c.connectedAfter);
+        session->Client().Disconnect();
         const std::vector<std::string> sent = server.Finish();
         EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& l) { return l.rfind("CWD", 0) == 0; }),
                   static_cast<long>(c.cwdSent));

@@ -1,4 +1,4 @@
-#include "ftp/WrapperTexts.h"
+#include "session/WrapperTexts.h"
 
 #include <gtest/gtest.h>
 

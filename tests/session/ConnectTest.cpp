@@ -1,13 +1,15 @@
 // Connecting, logging in, losing the connection and getting it back.
 #include "config/Config.h"
 #include "config/ConnectionDetails.h"
-#include "ftp/ConnectTexts.h"
-#include "ftp/SessionFixture.h"
 #include "model/FolderHistory.h"
+#include "remote/RemotePane.h"
+#include "session/ConnectTexts.h"
+#include "session/SessionFixture.h"
 #include "support/ChildProcess.h"
 #include "support/DroppingRelay.h"
 #include "support/LoopbackSocket.h"
 #include "support/ScriptedServer.h"
+#include "ui/TFormFTP.h"
 #include "ui/TFormLoginDetails.h"
 
 #include <QAction>
@@ -46,29 +48,32 @@ UiScript::DialogHandler AnswerLogin(std::string* shownUser, std::string* shownPa
     };
 }
 
-class ConnectOnPyftpdlib : public SessionTest {
+template <class Base>
+class ConnectOn : public Base {
 protected:
     TestServer server{ServerKind::Pyftpdlib};
     SettingsGuard settings;
 };
+using ConnectOnPyftpdlib = ConnectOn<SessionTest>;
+using WindowConnectOnPyftpdlib = ConnectOn<WindowSessionTest>;
 
 TEST_F(ConnectOnPyftpdlib, StoredPasswordLogsInWithoutAskingAndShowsTheConversation) {
     UseServer(server);
-    form->connectionDetails.Name = "A_NAME_B";
+    session->Details().Name = "A_NAME_B";
     ConnectOrFail();
     EXPECT_EQ(Header(), "Remote Site A_NAME_B");
     EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Dialog).empty());
-    EXPECT_EQ(form->connectionDetails.LoginCount, 1);
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\");
-    EXPECT_TRUE(form->actionDisconnect->isEnabled());
-    EXPECT_TRUE(form->oTimerAliveCheck->isActive());
+    EXPECT_EQ(session->Details().LoginCount, 1);
+    EXPECT_EQ(session->Details().CurrentFolder, "\\");
+    EXPECT_TRUE(session->IsConnected());
+    EXPECT_TRUE(session->AliveCheckActive());
     EXPECT_FALSE(LogLines("RX: 220 pyftpdlib test server ready.").empty());
     EXPECT_EQ(LogLines("TX: USER").front(), "TX: USER (* content filtered *)");
     EXPECT_EQ(LogLines("TX: PASS").front(), "TX: PASS (* content filtered *)");
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(ConnectOnPyftpdlib, ConnectCommandOpensTheStoredDefinition) {
+TEST_F(WindowConnectOnPyftpdlib, ConnectCommandOpensTheStoredDefinition) {
     for (const std::string& name : ListConnections())
         DeleteConnection(name);
     ConnectionDetails record;
@@ -80,7 +85,7 @@ TEST_F(ConnectOnPyftpdlib, ConnectCommandOpensTheStoredDefinition) {
     SaveConnection(record);
     form->OnConnectCommand();
     DeleteConnection("Stored");
-    EXPECT_TRUE(form->oFtp.Connected());
+    EXPECT_TRUE(session->Client().Connected());
     EXPECT_EQ(Header(), "Remote Site Stored");
 }
 
@@ -100,26 +105,26 @@ TEST_F(ConnectOnPyftpdlib, CancelledPromptEndsQuietlyAndRefusedLoginWarns) {
     UseServer(server.port, server.user, "");
     std::string shownUser, shownPassword;
     ui.QueueDialog(AnswerLogin(&shownUser, &shownPassword, "", "", false));
-    form->Connect();
-    EXPECT_FALSE(form->oFtp.Connected());
+    session->Connect();
+    EXPECT_FALSE(session->Client().Connected());
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Header(), "Remote Site - not connected");
 
     UseServer(server.port, server.user, "wrong");
-    form->Connect();
-    EXPECT_FALSE(form->oFtp.Connected());
+    session->Connect();
+    EXPECT_FALSE(session->Client().Connected());
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].caption, "Login Failure");
     EXPECT_EQ(Messages()[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(form->StatusText(1), "Disconnected");
+    EXPECT_EQ(Status(1), "Disconnected");
 }
 
 TEST_F(ConnectOnPyftpdlib, ProxyOnlyWithTheSettingAndDirectWhenItsPromptIsCancelled) {
     UseServer(server);
-    form->connectionDetails.Proxy = true;
+    session->Details().Proxy = true;
     ConnectOrFail();
-    EXPECT_EQ(form->oFtp.ProxySettings.ProxyType, fpcmNone) << "UseProxy is off";
-    form->ShowConnectionState(false);
+    EXPECT_EQ(session->Client().ProxySettings.ProxyType, fpcmNone) << "UseProxy is off";
+    session->ShowConnectionState(false);
 
     ProgramSettings& program = TheProgramSettings();
     program.SetUseProxy(true);
@@ -128,81 +133,81 @@ TEST_F(ConnectOnPyftpdlib, ProxyOnlyWithTheSettingAndDirectWhenItsPromptIsCancel
     program.proxyServer = "127.0.0.1";
     program.proxyPort = std::to_string(FreeLoopbackPort());
     UseServer(server);
-    form->connectionDetails.Proxy = true;
+    session->Details().Proxy = true;
     std::string shownUser, shownPassword;
     ui.QueueDialog(AnswerLogin(&shownUser, &shownPassword, "", "", false));
     ConnectOrFail();
     EXPECT_EQ(ui.EventsOf(UiScript::Kind::Dialog).back().caption, "Proxy Server Login Details");
-    EXPECT_EQ(form->oFtp.ProxySettings.ProxyType, fpcmNone);
+    EXPECT_EQ(session->Client().ProxySettings.ProxyType, fpcmNone);
 }
 
 TEST_F(ConnectOnPyftpdlib, AliveChecksRightAfterTrafficSendNothing) {
     UseServer(server);
     ConnectOrFail();
     const std::size_t sent = LogLines("TX:").size();
-    form->NoteActivity();
-    EXPECT_TRUE(form->CheckConnectionAlive(false));
-    EXPECT_TRUE(form->CheckConnectionAlive(false));
+    session->NoteActivity();
+    EXPECT_TRUE(session->CheckConnectionAlive(false));
+    EXPECT_TRUE(session->CheckConnectionAlive(false));
     EXPECT_EQ(LogLines("TX:").size(), sent);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(form->CheckConnectionAlive(false));
+    EXPECT_TRUE(session->CheckConnectionAlive(false));
     EXPECT_EQ(LogLines("TX:").back(), "TX: PWD");
 }
 
-TEST_F(ConnectOnPyftpdlib, LostConnectionComesBackSilentlyOrAfterAsking) {
+TEST_F(WindowConnectOnPyftpdlib, LostConnectionComesBackSilentlyOrAfterAsking) {
     std::filesystem::create_directories(server.localFolder + "/pub");
     DroppingRelay relay(server.port);
     UseServer(relay.Port(), server.user, server.password);
     TheProgramSettings().SetWelcome(true);
     ConnectOrFail();
     const std::size_t welcomeBoxes = Messages().size();
-    ASSERT_TRUE(form->FTP_CHDIR("/pub", true));
+    ASSERT_TRUE(session->FTP_CHDIR("/pub", true));
 
     relay.DropAll();
-    EXPECT_TRUE(form->EnsureConnected()) << Header() << " " << (Messages().empty() ? "" : Messages().back().text)
-                                         << form->memoLog->toPlainText().toStdString();
+    EXPECT_TRUE(session->EnsureConnected()) << Header() << " " << (Messages().empty() ? "" : Messages().back().text)
+                                         << LogText();
     EXPECT_TRUE(Prompts().empty()) << "EnsureConnected reconnects without asking";
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub");
-    EXPECT_EQ(form->folderHistory->Text(), "/pub") << "the recent folders hold where the session went back to";
-    EXPECT_EQ(form->connectionDetails.LoginCount, 2);
+    EXPECT_EQ(session->Details().CurrentFolder, "\\pub");
+    EXPECT_EQ(form->Remote().History().Text(), "/pub") << "the recent folders hold where the session went back to";
+    EXPECT_EQ(session->Details().LoginCount, 2);
     EXPECT_EQ(Messages().size(), welcomeBoxes) << "the welcome is shown on the first connection only";
     EXPECT_FALSE(LogLines("ST:").empty()) << "a reconnection keeps the log";
 
     TheProgramSettings().SetConfirmReconnect(true);
     relay.DropAll();
     ui.QueuePrompt(TPromptForm::ResultYes);
-    form->CheckConnectionAlive(false);
+    session->CheckConnectionAlive(false);
     ASSERT_EQ(Prompts().size(), 1u);
     EXPECT_EQ(Prompts()[0].caption, "Connection Lost");
     EXPECT_EQ(Prompts()[0].choices, (std::vector<std::string>{"&Reconnect", "&Don't Reconnect"}));
-    EXPECT_TRUE(form->oFtp.Connected());
-    EXPECT_TRUE(form->LoggedIn());
+    EXPECT_TRUE(session->Client().Connected());
+    EXPECT_TRUE(session->LoggedIn());
     EXPECT_EQ(Header(), "Remote Site demo");
 
     relay.DropAll();
     ui.QueuePrompt(TPromptForm::ResultNo);
-    EXPECT_FALSE(form->CheckConnectionAlive(false));
-    EXPECT_FALSE(form->oFtp.Connected());
-    EXPECT_FALSE(form->LoggedIn());
+    EXPECT_FALSE(session->CheckConnectionAlive(false));
+    EXPECT_FALSE(session->Client().Connected());
+    EXPECT_FALSE(session->LoggedIn());
     EXPECT_EQ(Header(), "Remote Site - not connected");
 }
 
 TEST_F(ConnectOnPyftpdlib, DisconnectCommand) {
     UseServer(server);
     ConnectOrFail();
-    form->BeginBusy(false);
-    form->actionDisconnect->trigger();
+    session->Busy().Begin(false);
+    session->OnDisconnect();
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text, "Please wait until current operation is complete.");
-    EXPECT_TRUE(form->oFtp.Connected());
-    form->EndBusy();
+    EXPECT_TRUE(session->Client().Connected());
+    session->Busy().End();
 
-    form->actionDisconnect->trigger();
-    EXPECT_FALSE(form->oFtp.Connected());
+    session->OnDisconnect();
+    EXPECT_FALSE(session->Client().Connected());
     EXPECT_EQ(Header(), "Remote Site - not connected");
-    EXPECT_EQ(form->StatusText(1), "Disconnected");
-    EXPECT_FALSE(form->oTimerAliveCheck->isActive());
-    EXPECT_FALSE(form->actionDisconnect->isEnabled());
+    EXPECT_EQ(Status(1), "Disconnected");
+    EXPECT_FALSE(session->AliveCheckActive());
+    EXPECT_FALSE(session->IsConnected());
 }
 
 TEST_F(SessionTest, AnonymousLoginIsNotPromptedEvenWithoutAPassword) {
@@ -243,10 +248,10 @@ TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
         if (c.script)
             server = std::make_unique<ScriptedServer>(c.script);
         UseServer(server ? server->Port() : FreeLoopbackPort(), "tester", "secret");
-        form->connectionDetails.Server = c.host;
-        form->connectionDetails.ReadTimeout = 1;
-        form->Connect();
-        EXPECT_FALSE(form->oFtp.Connected()) << c.name;
+        session->Details().Server = c.host;
+        session->Details().ReadTimeout = 1;
+        session->Connect();
+        EXPECT_FALSE(session->Client().Connected()) << c.name;
         const auto messages = script.EventsOf(UiScript::Kind::Message);
         ASSERT_EQ(messages.size(), 1u) << c.name;
         EXPECT_EQ(messages[0].caption, "Connection Error") << c.name;

@@ -1,6 +1,7 @@
 #include "app/AppFolders.h"
 #include "app/ConfigStores.h"
 #include "config/Config.h"
+#include "session/FtpSession.h"
 #include "support/PyftpdlibServer.h"
 #include "support/UiScript.h"
 #include "ui/PromptForm.h"
@@ -18,8 +19,8 @@ struct StartupTest : ::testing::Test {
 
     void SetUp() override { CreatePromptForm(&form); }
     void TearDown() override {
-        if (form.oFtp.Connected())
-            form.oFtp.Disconnect();
+        if (form.Session().Client().Connected())
+            form.Session().Client().Disconnect();
         for (const std::string& name : ListConnections())
             DeleteConnection(name);
         TheProgramSettings() = ProgramSettings();
@@ -55,19 +56,19 @@ TEST_F(StartupTest, CommandLineWinsAndCtrlOnlySuppressesTheStartupSetting) {
     };
     for (const Case& c : cases) {
         form.commandLine = CCommandLineParameters("-/", c.commandLine);
-        form.connectionDetails = ConnectionDetails();
+        form.Session().Details() = ConnectionDetails();
         TheProgramSettings().startup = c.startupSetting;
         ui.SetCtrlHeld(c.ctrlHeld);
         form.mStartupTimer->start();
         form.OnStartupTimer();
         EXPECT_FALSE(form.mStartupTimer->isActive());
-        EXPECT_EQ(form.connectionDetails.Name, c.opened) << c.commandLine << " / " << c.startupSetting;
+        EXPECT_EQ(form.Session().Details().Name, c.opened) << c.commandLine << " / " << c.startupSetting;
         // A name without a definition loads an empty server, and nothing connects.
         const bool connects = c.opened[0] != '\0' && std::string(c.opened) != "Missing";
-        EXPECT_EQ(form.oFtp.Connected(), connects) << c.commandLine;
-        EXPECT_EQ(form.connectionDetails.LoginCount, connects ? 1 : 0) << c.commandLine;
-        if (form.oFtp.Connected())
-            form.oFtp.Disconnect();
+        EXPECT_EQ(form.Session().Client().Connected(), connects) << c.commandLine;
+        EXPECT_EQ(form.Session().Details().LoginCount, connects ? 1 : 0) << c.commandLine;
+        if (form.Session().Client().Connected())
+            form.Session().Client().Disconnect();
     }
     EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Message).empty());
 }

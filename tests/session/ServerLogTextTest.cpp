@@ -1,4 +1,4 @@
-#include "ftp/ServerLogText.h"
+#include "session/ServerLogText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,14 @@
-#include "ftp/SessionFixture.h"
+#include "local/LocalPane.h"
 #include "model/DataItem.h"
+#include "model/FileListView.h"
 #include "model/FolderHistory.h"
 #include "model/FtpTreeView.h"
+#include "model/IconCache.h"
 #include "model/ItemListModel.h"
+#include "remote/RemotePane.h"
+#include "session/SessionFixture.h"
 #include "support/TestEnvironment.h"
-#include "ui/FileListView.h"
+#include "ui/TFormFTP.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,8 +33,27 @@ void MakeFile(const std::string& path, std::int64_t size) {
     fs::resize_file(path, static_cast<std::uintmax_t>(size));  // sparse: no disk is used
 }
 
+// A remote pane over its own widgets, driven by a session without a window.
 class RemoteBrowsingTest : public SessionTest {
 protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        auto* folderBox = new QComboBox(&host);
+        folderBox->setEditable(true);
+        folderBox->setInsertPolicy(QComboBox::NoInsert);
+        widgets = {new FileListView(&host), new QTreeView(&host), folderBox, new QLabel(&host), new QLabel(&host),
+                   new QLabel(&host), new QAction(&host), new QAction(&host), new QAction(&host), new QAction(&host)};
+        pane = std::make_unique<RemotePane>(*session, icons, widgets);
+    }
+    void TearDown() override {
+        SessionTest::TearDown();
+        pane.reset();
+    }
+
+    QWidget host;
+    IconCache icons;
+    RemotePane::Widgets widgets;
+    std::unique_ptr<RemotePane> pane;
     std::unique_ptr<TestServer> server;
 
     // The server's root: folders pub (with a, b and files of 1 and 3 GiB) and docs, a file at the top.
@@ -50,100 +73,100 @@ protected:
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& item : form->remoteEntries)
+        for (const auto& item : pane->Entries())
             names.push_back(item->Name);
         return names;
     }
 
     void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(form->lvRemote->ActiveView(), &press);
+        QCoreApplication::sendEvent(widgets.list->ActiveView(), &press);
     }
 };
 
 TEST_F(RemoteBrowsingTest, RootHasNoParentEntryAndOneLevelDownItComesFirstUncounted) {
     StartServer();
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\");
+    EXPECT_EQ(session->Details().CurrentFolder, "\\");
     EXPECT_EQ(Names(), (std::vector<std::string>{"docs", "pub", "top.txt"}));
-    form->UpdateRemoteTotals();
-    EXPECT_EQ(form->lblFiles->text(), "3");
+    pane->UpdateRemoteTotals();
+    EXPECT_EQ(widgets.files->text(), "3");
 
-    form->ChangeRemoteFolder("pub");
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub");
+    pane->ChangeRemoteFolder("pub");
+    EXPECT_EQ(session->Details().CurrentFolder, "\\pub");
     EXPECT_EQ(Names(), (std::vector<std::string>{"..", "a", "b", "one.iso", "small.txt", "three.iso"}));
-    form->UpdateRemoteTotals();
-    EXPECT_EQ(form->lblFiles->text(), "5");
-    EXPECT_EQ(form->lblBytes->text(), "4.0G");
-    EXPECT_EQ(form->lbCurrentFolder->currentText(), "/pub");
+    pane->UpdateRemoteTotals();
+    EXPECT_EQ(widgets.files->text(), "5");
+    EXPECT_EQ(widgets.bytes->text(), "4.0G");
+    EXPECT_EQ(widgets.folderBox->currentText(), "/pub");
 
-    form->OnNavigateUpRemote();
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\");
+    pane->OnNavigateUpRemote();
+    EXPECT_EQ(session->Details().CurrentFolder, "\\");
 }
 
 TEST_F(RemoteBrowsingTest, ClicksOnSizeSortLargestFirstThenAscendingAgain) {
     StartServer();
-    form->ChangeRemoteFolder("pub");
+    pane->ChangeRemoteFolder("pub");
     const int sizeColumn = CDataItemListModel::ColSize;
-    form->lvRemoteColumnClick(sizeColumn);
+    pane->lvRemoteColumnClick(sizeColumn);
     EXPECT_EQ(Names(), (std::vector<std::string>{"..", "a", "b", "small.txt", "one.iso", "three.iso"}));
-    form->lvRemoteColumnClick(sizeColumn);
+    pane->lvRemoteColumnClick(sizeColumn);
     EXPECT_EQ(Names(), (std::vector<std::string>{"three.iso", "one.iso", "small.txt", "b", "a", ".."}));
-    form->lvRemoteColumnClick(sizeColumn);
+    pane->lvRemoteColumnClick(sizeColumn);
     EXPECT_EQ(Names().back(), "three.iso");
     // The order is kept when the folder is listed again.
-    form->OnRefreshRemote();
+    pane->OnRefreshRemote();
     EXPECT_EQ(Names().back(), "three.iso");
 }
 
 TEST_F(RemoteBrowsingTest, CtrlASelectsEverythingButTheParentEntry) {
     StartServer();
-    form->ChangeRemoteFolder("pub");
+    pane->ChangeRemoteFolder("pub");
     SendKey(Qt::Key_A, Qt::ControlModifier);
-    const QList<int> rows = form->lvRemote->SelectedRows();
+    const QList<int> rows = widgets.list->SelectedRows();
     EXPECT_EQ(rows.size(), 5);
     EXPECT_FALSE(rows.contains(0));
-    form->UpdateRemoteTotals();
-    EXPECT_EQ(form->lblFiles->text(), "5");
+    pane->UpdateRemoteTotals();
+    EXPECT_EQ(widgets.files->text(), "5");
 }
 
 TEST_F(RemoteBrowsingTest, TreeGrowsAndLosesFoldersDeletedOnTheServer) {
     StartServer();
-    form->ChangeRemoteFolder("\\pub");
-    EXPECT_NE(form->remoteTree->FindNode("\\pub\\a\\"), nullptr);
-    EXPECT_NE(form->remoteTree->FindNode("\\pub\\b\\"), nullptr);
-    EXPECT_NE(form->remoteTree->FindNode("\\docs\\"), nullptr);
+    pane->ChangeRemoteFolder("\\pub");
+    EXPECT_NE(pane->Tree().FindNode("\\pub\\a\\"), nullptr);
+    EXPECT_NE(pane->Tree().FindNode("\\pub\\b\\"), nullptr);
+    EXPECT_NE(pane->Tree().FindNode("\\docs\\"), nullptr);
 
     fs::remove(server->localFolder + "/pub/b");
-    form->OnRefreshRemote();
-    EXPECT_EQ(form->remoteTree->FindNode("\\pub\\b\\"), nullptr);
-    EXPECT_NE(form->remoteTree->FindNode("\\pub\\a\\"), nullptr);
+    pane->OnRefreshRemote();
+    EXPECT_EQ(pane->Tree().FindNode("\\pub\\b\\"), nullptr);
+    EXPECT_NE(pane->Tree().FindNode("\\pub\\a\\"), nullptr);
 }
 
 TEST_F(RemoteBrowsingTest, SelectingTreeNodesChangesFolderOnlyWhenItDiffers) {
     StartServer();
-    form->ChangeRemoteFolder("pub");
-    form->remoteTree->SelectNode(form->remoteTree->Root(), true);
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\");
+    pane->ChangeRemoteFolder("pub");
+    pane->Tree().SelectNode(pane->Tree().Root(), true);
+    EXPECT_EQ(session->Details().CurrentFolder, "\\");
     const std::size_t sent = LogLines("TX: CWD").size();
-    form->remoteTree->SelectNode(form->remoteTree->FindNode("\\pub"), false);
-    form->remoteTree->SelectNode(form->remoteTree->Root(), true);
+    pane->Tree().SelectNode(pane->Tree().FindNode("\\pub"), false);
+    pane->Tree().SelectNode(pane->Tree().Root(), true);
     EXPECT_EQ(LogLines("TX: CWD").size(), sent);  // already at the root: nothing sent
 }
 
 TEST_F(RemoteBrowsingTest, TypedPathAndHistoryEntryChangeFolder) {
     StartServer();
-    form->lbCurrentFolder->setEditText("/pub/a");
-    emit form->lbCurrentFolder->lineEdit()->returnPressed();
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub\\a");
-    EXPECT_GE(form->lbCurrentFolder->findText("/pub/a"), 0);
+    widgets.folderBox->setEditText("/pub/a");
+    emit widgets.folderBox->lineEdit()->returnPressed();
+    EXPECT_EQ(session->Details().CurrentFolder, "\\pub\\a");
+    EXPECT_GE(widgets.folderBox->findText("/pub/a"), 0);
 
-    form->lbCurrentFolder->setCurrentIndex(form->lbCurrentFolder->findText("/"));
-    form->transferActive = true;  // a transfer runs: the box is ignored
-    form->OnSelectCurrentDir();
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub\\a");
-    form->transferActive = false;
-    form->OnSelectCurrentDir();
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\");
+    widgets.folderBox->setCurrentIndex(widgets.folderBox->findText("/"));
+    session->Busy().SetTransferRunning(true);  // a transfer runs: the box is ignored
+    pane->OnSelectCurrentDir();
+    EXPECT_EQ(session->Details().CurrentFolder, "\\pub\\a");
+    session->Busy().SetTransferRunning(false);
+    pane->OnSelectCurrentDir();
+    EXPECT_EQ(session->Details().CurrentFolder, "\\");
 }
 
 TEST_F(RemoteBrowsingTest, LinksAreTestedOncePerFolderAndShownByTheAnswer) {
@@ -158,7 +181,7 @@ TEST_F(RemoteBrowsingTest, LinksAreTestedOncePerFolderAndShownByTheAnswer) {
     ConnectOrFail();
 
     const auto flagsOf = [&](const std::string& name) {
-        for (const auto& item : form->remoteEntries)
+        for (const auto& item : pane->Entries())
             if (item->Name == name)  // a link's path, and so its file name, is its target
                 return item->Flags;
         return -1;
@@ -167,8 +190,8 @@ TEST_F(RemoteBrowsingTest, LinksAreTestedOncePerFolderAndShownByTheAnswer) {
     EXPECT_EQ(flagsOf("to-file"), CDataItem::LinkFlag | CDataItem::FileFlag);
     EXPECT_EQ(flagsOf("broken"), CDataItem::LinkFlag | CDataItem::FileFlag);
     const std::size_t tests = LogLines("TX: CWD").size();
-    form->OnRefreshRemote();
-    form->OnRefreshRemote();
+    pane->OnRefreshRemote();
+    pane->OnRefreshRemote();
     EXPECT_EQ(LogLines("TX: CWD").size(), tests);
 }
 
@@ -176,8 +199,10 @@ TEST_F(RemoteBrowsingTest, LinksAreTestedOncePerFolderAndShownByTheAnswer) {
 
 namespace {
 
-class SyncBrowseTest : public RemoteBrowsingTest {
+// Synchronised browsing is wired by the window between its two panes.
+class SyncBrowseTest : public WindowSessionTest {
 protected:
+    std::unique_ptr<TestServer> server;
     std::string mirror = testenv::MakeTempDir("mirror");
 
     void Start() {
@@ -188,8 +213,8 @@ protected:
         fs::create_directories(server->localFolder + "/pub/b");
         fs::create_directories(server->localFolder + "/docs");
         UseServer(*server);
-        form->connectionDetails.RemoteFolder = "\\pub";
-        form->connectionDetails.LocalFolder = mirror;
+        session->Details().RemoteFolder = "\\pub";
+        session->Details().LocalFolder = mirror;
         ConnectOrFail();
         ASSERT_TRUE(form->actionSyncBrowse->isEnabled());
         form->actionSyncBrowse->setChecked(true);
@@ -200,34 +225,34 @@ protected:
 
 TEST_F(SyncBrowseTest, LocalFollowsRemoteInsideTheRootsAndBeepsWhenItCannot) {
     Start();
-    form->ChangeRemoteFolder("a");
-    EXPECT_EQ(form->LocalFolder(), mirror + "/a");
+    form->Remote().ChangeRemoteFolder("a");
+    EXPECT_EQ(form->Local().LocalFolder(), mirror + "/a");
     EXPECT_EQ(Beeps(), 0u);
 
-    form->ChangeRemoteFolder("\\docs");  // outside the remote root: the local side stays
-    EXPECT_EQ(form->LocalFolder(), mirror + "/a");
+    form->Remote().ChangeRemoteFolder("\\docs");  // outside the remote root: the local side stays
+    EXPECT_EQ(form->Local().LocalFolder(), mirror + "/a");
     EXPECT_EQ(Beeps(), 0u);
 
-    form->ChangeRemoteFolder("\\pub\\b");  // no such local folder: stays and beeps
-    EXPECT_EQ(form->LocalFolder(), mirror + "/a");
+    form->Remote().ChangeRemoteFolder("\\pub\\b");  // no such local folder: stays and beeps
+    EXPECT_EQ(form->Local().LocalFolder(), mirror + "/a");
     EXPECT_EQ(Beeps(), 1u);
 }
 
 TEST_F(SyncBrowseTest, RemoteFollowsLocalWithoutChasingBack) {
     Start();
-    form->ChangeLocalFolder(mirror + "/a");
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub\\a");
-    EXPECT_EQ(form->LocalFolder(), mirror + "/a");
+    form->Local().ChangeLocalFolder(mirror + "/a");
+    EXPECT_EQ(session->Details().CurrentFolder, "\\pub\\a");
+    EXPECT_EQ(form->Local().LocalFolder(), mirror + "/a");
 
-    form->ChangeLocalFolder(mirror + "/only-local");  // the server has no such folder
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub\\a");
-    EXPECT_EQ(form->LocalFolder(), mirror + "/only-local");
+    form->Local().ChangeLocalFolder(mirror + "/only-local");  // the server has no such folder
+    EXPECT_EQ(session->Details().CurrentFolder, "\\pub\\a");
+    EXPECT_EQ(form->Local().LocalFolder(), mirror + "/only-local");
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_TRUE(Messages().empty());  // a follower's failure is not reported
 
     form->actionSyncBrowse->setChecked(false);
-    form->ChangeLocalFolder(mirror);
-    EXPECT_EQ(form->connectionDetails.CurrentFolder, "\\pub\\a");
+    form->Local().ChangeLocalFolder(mirror);
+    EXPECT_EQ(session->Details().CurrentFolder, "\\pub\\a");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "ftp/ConnectProbe.h"
-#include "ftp/ConnectTexts.h"
+#include "session/ConnectTexts.h"
 
 #include "support/LoopbackSocket.h"
 

@@ -1,4 +1,4 @@
-#include "model/DateTime.h"
+#include "app/DateTime.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ftp/WrapperTexts.h"
+#include "session/WrapperTexts.h"
 
 #include "ftp/RemotePath.h"
-#include "ftp/TextTrim.h"
+#include "app/TextTrim.h"
 
 std::string FtpErrorText(const std::string& title, const std::string& message) {
     if (ContainsNoCase(message, "10053") || ContainsNoCase(message, "10054") ||
@@ -15,12 +15,12 @@ std::string FtpErrorText(const std::string& title, const std::string& message) {
 std::string ConnectionTroubleRetryMessage(const std::string& errorMessage) {
     return "The connection with the server is experiencing some difficulties and the following error message "
            "has been received:\n\n" +
-           TrimBlanks(errorMessage) + "\n\nWould you like to retry the current operation?";
+           Trim(errorMessage) + "\n\nWould you like to retry the current operation?";
 }
 
 std::string FolderRemovalRetryMessage(const std::string& path, const std::string& errorMessage) {
     return "The following error message was received when removing folder '" + RemoteBaseName(path) +
-           "':\n\n" + TrimBlanks(errorMessage) +
+           "':\n\n" + Trim(errorMessage) +
            "\n\nFailure to delete a folder can be caused by the presence of hidden files, or could becaused by "
            "a slow server and a retry of this operation may be successful.\n\nWould you like to retry the "
            "current operation?";

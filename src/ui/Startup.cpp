@@ -1,6 +1,7 @@
 #include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "session/FtpSession.h"
 #include "ui/PromptForm.h"
 #include "ui/TFormFTP.h"
 #include "ui/TformConfig.h"
@@ -18,9 +19,9 @@ void TFormFTP::OnStartupTimer() {
         name = TheProgramSettings().StartupConnection();
     if (name.empty())
         return;
-    LoadConnection(name, connectionDetails);
-    if (!connectionDetails.Server.empty())
-        Connect();
+    LoadConnection(name, session_->Details());
+    if (!session_->Details().Server.empty())
+        session_->Connect();
 }
 
 void TFormFTP::ConnectInNewSession(const std::string& connectionName) {

@@ -1,19 +1,18 @@
-// Every FTP operation of the window runs through one of these wrappers: they log,
+// Every FTP operation of the session runs through one of these wrappers: they log,
 // drain stale replies, convert paths to the server's form and turn failures into
 // a boolean, asking or reporting as each operation's policy says.
+#include "session/FtpSession.h"
+
 #include "app/DebugLog.h"
+#include "app/TextTrim.h"
 #include "ftp/FtpErrors.h"
 #include "ftp/RemotePath.h"
-#include "ftp/ServerLogText.h"
-#include "ftp/TextTrim.h"
-#include "ftp/WrapperTexts.h"
 #include "model/DataItem.h"
-#include "ui/PromptForm.h"
-#include "ui/TFormFTP.h"
-#include "ui/TformCleanUp.h"
+#include "session/ServerLogText.h"
+#include "session/WrapperTexts.h"
 #include "ui/UiFacade.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -44,12 +43,12 @@ bool LocalFileCreatable(const std::string& localPath) {
 
 }  // namespace
 
-bool TFormFTP::SetTransferMode(bool binary) {
+bool FtpSession::SetTransferMode(bool binary) {
     const FtpTransferType wanted = binary ? ftBinary : ftASCII;
-    if (oFtp.TransferType() == wanted)
+    if (ftp_.TransferType() == wanted)
         return true;
     try {
-        oFtp.SetTransferType(wanted);
+        ftp_.SetTransferType(wanted);
         return true;
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
@@ -57,88 +56,83 @@ bool TFormFTP::SetTransferMode(bool binary) {
     }
 }
 
-void TFormFTP::FTP_Error(const std::string& title, const std::string& message) {
-    LOG("FTP_Error (%s)", TrimBlanks(message).c_str());
+void FtpSession::FTP_Error(const std::string& title, const std::string& message) {
+    LOG("FTP_Error (%s)", Trim(message).c_str());
     ErrorBox(FtpErrorText(title, message), "FTP Error");
-    oFtp.DiscardPendingReplies();
+    ftp_.DiscardPendingReplies();
 }
 
-bool TFormFTP::AskRetry(const std::string& caption, const std::string& errorMessage) {
-    if (AskQuestion(caption, ConnectionTroubleRetryMessage(errorMessage), "&Retry", "&Give up", this))
+bool FtpSession::AskRetry(const std::string& caption, const std::string& errorMessage) {
+    if (AskQuestion(caption, ConnectionTroubleRetryMessage(errorMessage), "&Retry", "&Give up"))
         return true;
     OnDisconnect();
     return false;
 }
 
-bool TFormFTP::RetryAfterConnectionTrouble(int& attempt, int attempts, const std::string& caption,
+bool FtpSession::RetryAfterConnectionTrouble(int& attempt, int attempts, const std::string& caption,
                                            const std::string& title, const std::exception& error, bool report) {
     LOG_EXCEPTION(error);
-    if (oFtp.Connected() && ++attempt < attempts)
+    if (ftp_.Connected() && ++attempt < attempts)
         return AskRetry(caption, error.what());
     if (report)
         FTP_Error(title, error.what());
     return false;
 }
 
-void TFormFTP::FTP_ABORT(int operationKind) {
+void FtpSession::FTP_ABORT(int operationKind) {
     LOG("FTP_ABORT");
     static_cast<void>(operationKind);  // every kind aborts the same way: the data connection closes
     try {
-        oFtp.Abort();
+        ftp_.Abort();
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
     }
 }
 
-void TFormFTP::ShowCleanUpNotice(bool shown) {
-    if (formCleanUp)
-        formCleanUp->setVisible(shown);
-}
-
-void TFormFTP::FTP_RecoverFromAbort() {
+void FtpSession::FTP_RecoverFromAbort() {
     LOG("Recover from abort");
-    const int readTimeout = oFtp.ReadTimeout;
+    const int readTimeout = ftp_.ReadTimeout;
     ShowCleanUpNotice(true);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    oFtp.ReadTimeout = 2000;
+    ftp_.ReadTimeout = 2000;
     try {
-        for (int pass = 0; pass < 10 && oFtp.Connected(); ++pass) {
-            for (int drain = 0; drain < 3 && oFtp.Connected(); ++drain) {
+        for (int pass = 0; pass < 10 && ftp_.Connected(); ++pass) {
+            for (int drain = 0; drain < 3 && ftp_.Connected(); ++drain) {
                 QCoreApplication::processEvents();
                 Pause(200);
-                oFtp.DiscardPendingReplies();
+                ftp_.DiscardPendingReplies();
             }
             try {
-                oFtp.RetrieveCurrentDir();
+                ftp_.RetrieveCurrentDir();
                 break;
             } catch (const FtpError& error) {
                 LOG_EXCEPTION(error);
             }
         }
-        if (oFtp.ClosedByPeer()) {
+        if (ftp_.ClosedByPeer()) {
             EnsureConnected();
-            for (int step = 0; step < 30 && !loggedIn && oFtp.Connected(); ++step) {
+            for (int step = 0; step < 30 && !loggedIn_ && ftp_.Connected(); ++step) {
                 QCoreApplication::processEvents();
                 Pause(300);
             }
-        } else if (!oFtp.Connected()) {
-            oFtp.ReadTimeout = readTimeout;
+        } else if (!ftp_.Connected()) {
+            ftp_.ReadTimeout = readTimeout;
             EnsureConnected();
         }
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
     }
     ShowCleanUpNotice(false);
-    oFtp.ReadTimeout = readTimeout;
+    ftp_.ReadTimeout = readTimeout;
     QGuiApplication::restoreOverrideCursor();
 }
 
-bool TFormFTP::FTP_PUT(const std::string& localPath, const std::string& remoteName, std::int64_t startOffset,
+bool FtpSession::FTP_PUT(const std::string& localPath, const std::string& remoteName, std::int64_t startOffset,
                        bool binary, bool report) {
     LOG("PUT(%s mode) '%s' to '%s' Pos(%lld)", binary ? "bin" : "text", localPath.c_str(), remoteName.c_str(),
         static_cast<long long>(startOffset));
     Pause(50);
-    oFtp.DiscardPendingReplies();
+    ftp_.DiscardPendingReplies();
     SetTransferMode(binary);
     bool uploaded = false;
     try {
@@ -147,35 +141,35 @@ bool TFormFTP::FTP_PUT(const std::string& localPath, const std::string& remoteNa
             if (!file)
                 throw FtpError("Cannot open the local file \"" + localPath + "\"");
             file.seekg(startOffset);
-            oFtp.Put(file, ToRemotePath(remoteName), true);
+            ftp_.Put(file, ToRemotePath(remoteName), true);
         } else {
-            oFtp.Put(localPath, ToRemotePath(remoteName), false);
+            ftp_.Put(localPath, ToRemotePath(remoteName), false);
         }
         uploaded = true;
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
-        if (report && !abortRequested)
+        if (report && !abortRequested_)
             FTP_Error("FTP Send File failed", error.what());
     }
-    AbortTimer->stop();
-    abortSent = false;
-    if (abortRequested) {
+    abortTimer_->stop();
+    abortSent_ = false;
+    if (abortRequested_) {
         uploaded = false;
         if (AskQuestion("Confirm File Deletion",
                         "The upload has been aborted. Do you want to delete the\npartially uploaded file from the "
                         "remote system?",
-                        "&Delete File", "&Keep File", this))
+                        "&Delete File", "&Keep File"))
             FTP_DELETE(ToRemotePath(remoteName), false);
     }
     return uploaded;
 }
 
-bool TFormFTP::FTP_GET(const std::string& remoteName, const std::string& localPath, bool resume, bool binary,
+bool FtpSession::FTP_GET(const std::string& remoteName, const std::string& localPath, bool resume, bool binary,
                        bool overwrite, bool report) {
     const std::string modeText = std::string(binary ? "bin " : "text ") + (resume ? "resume " : "") +
                                  (overwrite ? "overwrite" : "");
     LOG("GET(%s) '%s' to '%s'", modeText.c_str(), remoteName.c_str(), localPath.c_str());
-    oFtp.DiscardPendingReplies();
+    ftp_.DiscardPendingReplies();
     SetTransferMode(binary);
     bool downloaded = false;
     if (!LocalFileCreatable(localPath)) {
@@ -184,25 +178,25 @@ bool TFormFTP::FTP_GET(const std::string& remoteName, const std::string& localPa
                      "\" failed,  the file could not be created.\nThis error is often caused by the target being "
                      "a read-only file or directory.",
                  "FTP Error");
-        oFtp.DiscardPendingReplies();
+        ftp_.DiscardPendingReplies();
     } else {
         try {
-            oFtp.Get(ToRemotePath(remoteName), localPath, overwrite && !resume, resume);
+            ftp_.Get(ToRemotePath(remoteName), localPath, overwrite && !resume, resume);
             downloaded = true;
         } catch (const std::exception& error) {
             LOG_EXCEPTION(error);
-            if (report && !abortRequested)
+            if (report && !abortRequested_)
                 FTP_Error("FTP Receive File failed", error.what());
         }
     }
-    AbortTimer->stop();
-    abortSent = false;
-    if (abortRequested) {
+    abortTimer_->stop();
+    abortSent_ = false;
+    if (abortRequested_) {
         const bool deleteFile =
             AskQuestion("Confirm File Deletion",
                         "The download has been aborted. Do you want to delete the\npartially downloaded file from the "
                         "local system?",
-                        "&Delete File", "&Keep File", this);
+                        "&Delete File", "&Keep File");
         FTP_RecoverFromAbort();
         downloaded = false;
         if (deleteFile)
@@ -211,20 +205,20 @@ bool TFormFTP::FTP_GET(const std::string& remoteName, const std::string& localPa
     return downloaded;
 }
 
-bool TFormFTP::FTP_LIST(std::vector<std::string>* target, const std::string& path, bool report, bool details) {
+bool FtpSession::FTP_LIST(std::vector<std::string>* target, const std::string& path, bool report, bool details) {
     LOG("FTP_LIST (%s) details(%s)", path.c_str(), details ? "yes" : "no");
     if (target)
         target->clear();
     else
-        oFtp.DirectoryListing().Clear();
+        ftp_.DirectoryListing().Clear();
     for (int attempt = 0;;) {
         try {
-            oFtp.DiscardPendingReplies();
-            if (!oFtp.Connected())
+            ftp_.DiscardPendingReplies();
+            if (!ftp_.Connected())
                 return false;
             SetTransferMode(false);
-            oFtp.List(target, ListArgument(connectionDetails.ListOptions, ToRemotePath(path)), details);
-            ListingEntries& listing = oFtp.DirectoryListing();
+            ftp_.List(target, ListArgument(details_.ListOptions, ToRemotePath(path)), details);
+            ListingEntries& listing = ftp_.DirectoryListing();
             for (int index = listing.Count() - 1; index >= 0; --index)
                 if (listing[index].EntryType == ListingEntryType::Directory &&
                     (listing[index].Name == "." || listing[index].Name == ".."))
@@ -244,22 +238,22 @@ bool TFormFTP::FTP_LIST(std::vector<std::string>* target, const std::string& pat
     }
 }
 
-const ListingEntry* TFormFTP::ListOneName(const std::string& name, bool matchCase) {
-    oFtp.DiscardPendingReplies();
+const ListingEntry* FtpSession::ListOneName(const std::string& name, bool matchCase) {
+    ftp_.DiscardPendingReplies();
     SetTransferMode(false);
-    oFtp.List(nullptr, ListArgument(connectionDetails.ListOptions, ToRemotePath(ListPatternFor(name))), true);
-    for (const ListingEntry& entry : oFtp.DirectoryListing())
+    ftp_.List(nullptr, ListArgument(details_.ListOptions, ToRemotePath(ListPatternFor(name))), true);
+    for (const ListingEntry& entry : ftp_.DirectoryListing())
         if (matchCase ? entry.Name == name : AsciiUpper(entry.Name) == AsciiUpper(name))
             return &entry;
     return nullptr;
 }
 
-bool TFormFTP::FTP_Exists(const std::string& name, CDataItem* item) {
+bool FtpSession::FTP_Exists(const std::string& name, CDataItem* item) {
     LOG("Exists (%s)", name.c_str());
     try {
         const ListingEntry* entry = ListOneName(name, true);
         if (entry && item)
-            item->FromListingEntry(*entry, connectionDetails.CurrentFolder);  // SetPath adds the separator
+            item->FromListingEntry(*entry, details_.CurrentFolder);  // SetPath adds the separator
         return entry != nullptr;
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
@@ -267,7 +261,7 @@ bool TFormFTP::FTP_Exists(const std::string& name, CDataItem* item) {
     }
 }
 
-bool TFormFTP::FTP_FileDateTime(const std::string& name, double& date) {
+bool FtpSession::FTP_FileDateTime(const std::string& name, double& date) {
     LOG("FileDateTime (%s)", name.c_str());
     try {
         const ListingEntry* entry = ListOneName(name, false);
@@ -279,14 +273,14 @@ bool TFormFTP::FTP_FileDateTime(const std::string& name, double& date) {
     }
 }
 
-bool TFormFTP::FTP_CWD(std::string& folder, bool report) {
+bool FtpSession::FTP_CWD(std::string& folder, bool report) {
     LOG("CWD ...");
     bool read = false;
-    if (oFtp.Connected()) {
+    if (ftp_.Connected()) {
         try {
-            oFtp.DiscardPendingReplies();
-            folder = oFtp.RetrieveCurrentDir();
-            connectionDetails.CurrentFolder = ToLocalPath(folder);
+            ftp_.DiscardPendingReplies();
+            folder = ftp_.RetrieveCurrentDir();
+            details_.CurrentFolder = ToLocalPath(folder);
             read = true;
         } catch (const std::exception& error) {
             if (report)
@@ -297,16 +291,16 @@ bool TFormFTP::FTP_CWD(std::string& folder, bool report) {
     return read;
 }
 
-bool TFormFTP::FTP_CHDIR(const std::string& path, bool report) {
+bool FtpSession::FTP_CHDIR(const std::string& path, bool report) {
     LOG("Chdir (%s)", path.c_str());
     for (int attempt = 0;;) {
         try {
-            oFtp.DiscardPendingReplies();
-            if (!oFtp.Connected())
+            ftp_.DiscardPendingReplies();
+            if (!ftp_.Connected())
                 return false;
-            oFtp.DiscardPendingReplies();
-            oFtp.ChangeDir(ToRemotePath(path));
-            connectionDetails.CurrentFolder = FolderAfterChange(connectionDetails.CurrentFolder, path);
+            ftp_.DiscardPendingReplies();
+            ftp_.ChangeDir(ToRemotePath(path));
+            details_.CurrentFolder = FolderAfterChange(details_.CurrentFolder, path);
             return true;
         } catch (const FtpReplyError& error) {
             if (report)
@@ -321,14 +315,14 @@ bool TFormFTP::FTP_CHDIR(const std::string& path, bool report) {
     }
 }
 
-bool TFormFTP::FTP_RMDIR(const std::string& path, bool report) {
+bool FtpSession::FTP_RMDIR(const std::string& path, bool report) {
     LOG("Rmdir (%s)", path.c_str());
     for (int attempt = 0;;) {
         try {
-            oFtp.DiscardPendingReplies();
+            ftp_.DiscardPendingReplies();
             if (attempt > 0)
                 Pause(attempt * 100 + 200);
-            oFtp.RemoveDir(ToRemotePath(path));
+            ftp_.RemoveDir(ToRemotePath(path));
             return true;
         } catch (const FtpReplyError& error) {
             if (!report)
@@ -337,7 +331,7 @@ bool TFormFTP::FTP_RMDIR(const std::string& path, bool report) {
             if (++attempt < 3)
                 continue;
             if (AskQuestion("Retry failed folder removal?", FolderRemovalRetryMessage(path, error.what()), "&Retry",
-                            "&Give up", this))
+                            "&Give up"))
                 continue;
             return false;
         } catch (const std::exception& error) {
@@ -349,14 +343,14 @@ bool TFormFTP::FTP_RMDIR(const std::string& path, bool report) {
     }
 }
 
-bool TFormFTP::FTP_DELETE(const std::string& path, bool report) {
+bool FtpSession::FTP_DELETE(const std::string& path, bool report) {
     LOG("Delete (%s)", path.c_str());
     for (int attempt = 0;;) {
         try {
-            oFtp.DiscardPendingReplies();
+            ftp_.DiscardPendingReplies();
             if (attempt > 0)
                 EnsureConnected();
-            oFtp.Delete(ToRemotePath(path));
+            ftp_.Delete(ToRemotePath(path));
             return true;
         } catch (const FtpReplyError& error) {
             if (!report)
@@ -380,11 +374,11 @@ bool TFormFTP::FTP_DELETE(const std::string& path, bool report) {
     }
 }
 
-bool TFormFTP::FTP_MKDIR(const std::string& path, bool report) {
+bool FtpSession::FTP_MKDIR(const std::string& path, bool report) {
     LOG("Mkdir (%s)", path.c_str());
     try {
-        oFtp.DiscardPendingReplies();
-        oFtp.MakeDir(ToRemotePath(path));
+        ftp_.DiscardPendingReplies();
+        ftp_.MakeDir(ToRemotePath(path));
         return true;
     } catch (const FtpReplyError& error) {
         if (!report)
@@ -400,11 +394,11 @@ bool TFormFTP::FTP_MKDIR(const std::string& path, bool report) {
     }
 }
 
-bool TFormFTP::FTP_REN(const std::string& oldName, const std::string& newName, bool report) {
+bool FtpSession::FTP_REN(const std::string& oldName, const std::string& newName, bool report) {
     LOG("Rename from(%s) to(%s)", oldName.c_str(), newName.c_str());
     try {
-        oFtp.DiscardPendingReplies();
-        oFtp.Rename(ToRemotePath(oldName), ToRemotePath(newName));
+        ftp_.DiscardPendingReplies();
+        ftp_.Rename(ToRemotePath(oldName), ToRemotePath(newName));
         return true;
     } catch (const std::exception& error) {
         if (report)
@@ -413,15 +407,15 @@ bool TFormFTP::FTP_REN(const std::string& oldName, const std::string& newName, b
     }
 }
 
-bool TFormFTP::FTP_SITE(const std::string& command, bool report) {
+bool FtpSession::FTP_SITE(const std::string& command, bool report) {
     LOG("Site (%s)", FilterSecrets(command).c_str());
     try {
-        oFtp.DiscardPendingReplies();
-        oFtp.Site(command);
+        ftp_.DiscardPendingReplies();
+        ftp_.Site(command);
         return true;
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
-        const int code = oFtp.LastReply().NumericCode;
+        const int code = ftp_.LastReply().NumericCode;
         if (code >= 200 && code <= 299)
             return true;
         if (report)
@@ -430,17 +424,17 @@ bool TFormFTP::FTP_SITE(const std::string& command, bool report) {
     }
 }
 
-bool TFormFTP::FTP_SendCommand(const std::string& line, bool report) {
+bool FtpSession::FTP_SendCommand(const std::string& line, bool report) {
     LOG("SendCommand (%s)", FilterSecrets(line).c_str());
     std::string failure;
     try {
-        oFtp.DiscardPendingReplies();
-        oFtp.SendCommand(line);
+        ftp_.DiscardPendingReplies();
+        ftp_.SendCommand(line);
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
         failure = error.what();
     }
-    const FtpReply& reply = oFtp.LastReply();
+    const FtpReply& reply = ftp_.LastReply();
     if (reply.NumericCode >= 200 && reply.NumericCode <= 299)
         return true;
     if (report)
@@ -448,12 +442,12 @@ bool TFormFTP::FTP_SendCommand(const std::string& line, bool report) {
     return false;
 }
 
-bool TFormFTP::FTP_CanResume(bool report) {
+bool FtpSession::FTP_CanResume(bool report) {
     LOG("CanResume()");
     try {
         SetTransferMode(false);
-        oFtp.DiscardPendingReplies();
-        return oFtp.CanResume();
+        ftp_.DiscardPendingReplies();
+        return ftp_.CanResume();
     } catch (const std::exception& error) {
         if (report)
             FTP_Error("Error while determining Resume capability", error.what());
@@ -461,11 +455,11 @@ bool TFormFTP::FTP_CanResume(bool report) {
     }
 }
 
-std::int64_t TFormFTP::FTP_SIZE1(const std::string& path, bool report) {
+std::int64_t FtpSession::FTP_SIZE1(const std::string& path, bool report) {
     LOG("Size1 (%s)", path.c_str());
     try {
-        oFtp.DiscardPendingReplies();
-        return oFtp.Size(ToRemotePath(path));
+        ftp_.DiscardPendingReplies();
+        return ftp_.Size(ToRemotePath(path));
     } catch (const std::exception& error) {
         if (report)
             FTP_Error("Could not fetch file size", error.what());
@@ -473,14 +467,14 @@ std::int64_t TFormFTP::FTP_SIZE1(const std::string& path, bool report) {
     }
 }
 
-std::int64_t TFormFTP::FTP_SIZE2(const std::string& path) {
+std::int64_t FtpSession::FTP_SIZE2(const std::string& path) {
     LOG("FTP_SIZE2 (%s)", path.c_str());
     try {
         const std::string wanted = AsciiUpper(RemoteBaseName(path));
-        oFtp.DiscardPendingReplies();
+        ftp_.DiscardPendingReplies();
         SetTransferMode(false);
-        oFtp.List(nullptr, ListArgument(connectionDetails.ListOptions, ToRemotePath(ListPatternFor(path))), true);
-        for (const ListingEntry& entry : oFtp.DirectoryListing())
+        ftp_.List(nullptr, ListArgument(details_.ListOptions, ToRemotePath(ListPatternFor(path))), true);
+        for (const ListingEntry& entry : ftp_.DirectoryListing())
             if (AsciiUpper(RemoteBaseName(entry.Name)) == wanted)
                 return entry.Size;
     } catch (const std::exception& error) {
@@ -489,29 +483,29 @@ std::int64_t TFormFTP::FTP_SIZE2(const std::string& path) {
     return -1;
 }
 
-std::int64_t TFormFTP::FTP_SIZE(const std::string& path, bool report) {
+std::int64_t FtpSession::FTP_SIZE(const std::string& path, bool report) {
     // SIZE cannot give 2 GiB or more; the listing can.
     const std::int64_t size = FTP_SIZE1(path, report);
     return size != -1 ? size : FTP_SIZE2(path);
 }
 
-bool TFormFTP::FTP_TESTDIR(const std::string& folder, const std::string& name) {
+bool FtpSession::FTP_TESTDIR(const std::string& folder, const std::string& name) {
     LOG("Testdir (%s)", name.c_str());
-    const int known = linkList.FindLink(folder, name);
+    const int known = linkList_.FindLink(folder, name);
     if (known >= 0)
-        return linkList.IsLinkFolder(known);
+        return linkList_.IsLinkFolder(known);
     bool isFolder = false;
     try {
-        oFtp.ChangeDir(ToRemotePath(name));
+        ftp_.ChangeDir(ToRemotePath(name));
         isFolder = true;
         try {
-            oFtp.ChangeDir(ToRemotePath(folder));
+            ftp_.ChangeDir(ToRemotePath(folder));
         } catch (const std::exception& error) {
             LOG_EXCEPTION(error);
         }
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
     }
-    linkList.AddLink(folder, name, isFolder);
+    linkList_.AddLink(folder, name, isFolder);
     return isFolder;
 }

@@ -1,7 +1,7 @@
 // The server log pane: tags, secrets kept out of the pane and the debug log, quota lines, saving.
 #include "app/DebugLog.h"
 #include "ftp/FtpTestHelpers.h"
-#include "ftp/SessionFixture.h"
+#include "session/SessionFixture.h"
 #include "support/ScriptedServer.h"
 #include "support/TestEnvironment.h"
 
@@ -26,10 +26,10 @@ TEST_F(SessionTest, NoSecretReachesThePaneOrTheDebugLog) {
     TestServer server(ServerKind::Pyftpdlib);
     UseServer(server.port, server.user, "secret");
     ConnectOrFail();
-    form->FTP_SITE("PSWD secret n3wpass", false);
-    form->FTP_SendCommand("ACCT secret", false);
+    session->FTP_SITE("PSWD secret n3wpass", false);
+    session->FTP_SendCommand("ACCT secret", false);
 
-    const std::string pane = form->memoLog->toPlainText().toStdString();
+    const std::string pane = LogText();
     for (const std::string& text : {pane, debugLog.Text()}) {
         EXPECT_EQ(text.find("secret"), std::string::npos) << text;
         EXPECT_EQ(text.find("n3wpass"), std::string::npos);
@@ -46,31 +46,31 @@ TEST_F(SessionTest, RepliesAreSplitIntoTaggedLinesAndQuotaGoesToTheStatusBar) {
         session.ReadLine(5000);
     });
     ConnectClientOnly(server.Port());
-    EXPECT_EQ(form->StatusText(0), "Your quota is 10 MB");
-    const std::vector<std::string> lines = form->ServerLogLines();
+    EXPECT_EQ(Status(0), "Your quota is 10 MB");
+    const std::vector<std::string> lines = session->ServerLogLines();
     const auto greeting = std::find(lines.begin(), lines.end(), "RX: 220-Welcome");
     ASSERT_NE(greeting, lines.end());
     EXPECT_EQ(*(greeting + 1), "220-Your quota is 10 MB") << "only the first line of a chunk is tagged";
 
-    form->FTP_CHDIR("/", false);
-    EXPECT_EQ(form->StatusText(0), "Quota: 1000 of 5000 authorized bytes used");
-    form->oFtp.Disconnect();
+    session->FTP_CHDIR("/", false);
+    EXPECT_EQ(Status(0), "Quota: 1000 of 5000 authorized bytes used");
+    session->Client().Disconnect();
     server.Finish();
 }
 
 TEST_F(SessionTest, ClearAndSave) {
-    form->AddLogText("ST: one\r\ntwo\r\n");
-    form->AddLogText("three  ");
-    EXPECT_EQ(form->ServerLogLines(), (std::vector<std::string>{"ST: one", "two", "three"}));
+    session->AddLogText("ST: one\r\ntwo\r\n");
+    session->AddLogText("three  ");
+    EXPECT_EQ(session->ServerLogLines(), (std::vector<std::string>{"ST: one", "two", "three"}));
 
     const std::string path = testenv::MakeTempDir("savelog") + "/pane";
     ui.QueueFiles({path});
-    form->btnSaveLog->click();
+    session->SaveServerLog();
     EXPECT_EQ(ReadFile(path + ".txt"), "ST: one\r\ntwo\r\nthree\r\n");
     EXPECT_EQ(ui.EventsOf(UiScript::Kind::Files).back().caption, "Save log file");
 
-    form->btnClearLog->click();
-    EXPECT_TRUE(form->ServerLogLines().empty());
+    session->ClearServerLog();
+    EXPECT_TRUE(session->ServerLogLines().empty());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-#include "ftp/ServerLogText.h"
+#include "session/ServerLogText.h"
 
-#include "ftp/TextTrim.h"
-#include "model/DataItem.h"
+#include "app/TextTrim.h"
 
 namespace {
 
@@ -32,11 +31,11 @@ std::vector<std::string> SplitLogLines(const std::string& text) {
     std::size_t start = 0;
     std::size_t lineFeed = text.find('\n');
     if (lineFeed == std::string::npos) {
-        lines.push_back(TrimRightBlanks(text));
+        lines.push_back(TrimRight(text));
         return lines;
     }
     while (lineFeed != std::string::npos) {
-        lines.push_back(TrimRightBlanks(text.substr(start, lineFeed - start)));
+        lines.push_back(TrimRight(text.substr(start, lineFeed - start)));
         start = lineFeed + 1;
         lineFeed = text.find('\n', start);
     }
@@ -59,17 +58,17 @@ std::optional<std::string> QuotaAnnouncement(const std::string& reply) {
             if (!ContainsNoCase(line, "authorized") || !ContainsNoCase(line, "bytes"))
                 continue;
             const bool numbered = line.size() > 3 && (line[3] == '-' || line[3] == ' ');
-            quota = "Quota: " + TrimBlanks(numbered ? line.substr(4, 255) : line);
+            quota = "Quota: " + Trim(numbered ? line.substr(4, 255) : line);
         }
-        return TrimBlanks(quota);
+        return Trim(quota);
     }
     if (ContainsNoCase(reply, "quota")) {
         std::string quota;
         for (const std::string& line : ReplyLines(reply, " 0123456789-"))
             if (ContainsNoCase(line, "quota"))
-                quota += TrimBlanks(line) + "  ";
+                quota += Trim(line) + "  ";
         if (!quota.empty())
-            return TrimBlanks(quota);
+            return Trim(quota);
     }
     return std::nullopt;
 }

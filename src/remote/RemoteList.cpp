@@ -1,0 +1,153 @@
+// Entering remote folders and building the list from their listings.
+#include "remote/RemotePane.h"
+
+#include "app/DebugLog.h"
+#include "config/Config.h"
+#include "model/DataItem.h"
+#include "model/FileListView.h"
+#include "model/FolderHistory.h"
+#include "model/FtpTreeView.h"
+#include "model/IconCache.h"
+#include "model/ItemListModel.h"
+#include "session/FtpSession.h"
+#include "ui/UiFacade.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+std::string WithTrailingBackslash(const std::string& folder) {
+    return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
+}
+
+}  // namespace
+
+void RemotePane::ChangeRemoteFolder(const std::string& path, bool noFollow, bool report) {
+    session_.Busy().Begin();
+    if (session_.EnsureConnected()) {
+        if (!session_.FTP_CHDIR(path, report) && !report)
+            Ui().Beep();
+        if (session_.EnsureConnected()) {
+            AddFolderHistory(session_.Details().CurrentFolder);
+            tree_->SelectPath(session_.Details().CurrentFolder, false);
+            RefreshRemoteList(true);
+            emit folderEntered(!noFollow);
+        }
+    }
+    selectionTimer_->start();
+    session_.Busy().End();
+}
+
+void RemotePane::RefreshRemoteList(bool relist) {
+    session_.Busy().Begin();
+    session_.EnsureConnected();
+    if (relist && session_.FTP_LIST(nullptr, "", true, true) && TheProgramSettings().LogListing()) {
+        for (const ListingEntry& entry : session_.Client().DirectoryListing())
+            session_.AddLogText(entry.RawLine);
+    }
+    ClearRemoteList();
+    RebuildRemoteList();
+    SortList(-1);
+    UpdateRemoteTotals();
+    w_.totalSize->clear();
+    SetStatusText(1, "Ready");
+    tree_->SelectPath(session_.Details().CurrentFolder, false);
+    session_.Busy().End();
+}
+
+void RemotePane::ClearRemoteList() {
+    SetListChanging(true);
+    model_->SetRowsIgnored(true);
+    model_->SetRowCount(0);
+    entries_.Clear();
+    model_->SetRowsIgnored(false);
+    SetListChanging(false);
+}
+
+void RemotePane::RebuildRemoteList() {
+    SetListChanging(true);
+    model_->SetRowsIgnored(true);
+    tree_->BeginUpdate();
+    try {
+        BuildRemoteEntries(entries_, true);
+    } catch (const std::exception& error) {
+        LOG_EXCEPTION(error);
+    }
+    model_->SetRowsIgnored(false);
+    model_->SetRowCount(entries_.Count());
+    SetListChanging(false);
+    tree_->EndUpdate();
+}
+
+void RemotePane::BuildRemoteEntries(CDataItemList& entries, bool showStatus) {
+    const std::string& current = session_.Details().CurrentFolder;
+    const std::string folder = WithTrailingBackslash(current);
+    const ListingEntries& listing = session_.Client().DirectoryListing();
+    const int count = listing.Count();
+
+    FtpTreeView::Node* node = tree_->FindOrCreateNode(current);
+    const int childrenBefore = node ? node->rowCount() : 0;
+    tree_->MarkChildrenStale(current);
+
+    const std::string serverFolder = history_->Text();
+    if (serverFolder.size() > 1) {
+        entries.SetCapacity(count + 1);
+        CDataItem* parent = entries.AddNew();
+        parent->Name = "..";
+        parent->Path = folder + "..";
+        parent->Flags = CDataItem::ParentFlag;
+        parent->ImageIndex = icons_.FolderIconIndex();
+    } else {
+        entries.SetCapacity(count);
+    }
+
+    for (const ListingEntry& listed : listing) {
+        CDataItem* item = entries.Add(CDataItem::NewFromListingEntry(listed, folder));
+        if (item->IsLink()) {
+            if (showStatus)
+                SetStatusText(1, "Resolving symbolic links ...");
+            const bool isFolder = session_.FTP_TESTDIR(serverFolder, item->Path);
+            item->Flags = CDataItem::LinkFlag | (isFolder ? CDataItem::FolderFlag : CDataItem::FileFlag);
+            if (showStatus)
+                SetStatusText(1, "Ready");
+        } else if (item->IsFolder()) {
+            tree_->AddChildFolder(node, item->Name);
+        }
+    }
+    if (showStatus)
+        SetStatusText(1, "Ready");
+
+    tree_->RemoveStaleChildren(current);
+    tree_->MakeVisible(current);
+    if (node && node->rowCount() != childrenBefore)
+        tree_->Expand(node);
+}
+
+void RemotePane::lvRemoteDblClick(int row) {
+    if (IsBusy() || w_.list->SelectedRows().size() != 1)
+        return;
+    const CDataItem* item = entries_.Item(row);
+    if (!item || !(item->IsFolder() || item->IsParent()))
+        return;
+    if (!session_.EnsureConnected())
+        return;
+    // A link is entered by its target, anything else by its name in the current folder.
+    ChangeRemoteFolder(item->IsLink() ? item->Path : item->FileName());
+}
+
+void RemotePane::OnRefreshRemote() {
+    if (IsBusy() || !session_.EnsureConnected())
+        return;
+    session_.Busy().Begin();
+    std::string folder;
+    session_.FTP_CWD(folder, true);
+    AddFolderHistory(session_.Details().CurrentFolder);
+    RefreshRemoteList(true);
+    session_.Busy().End();
+}
+
+void RemotePane::OnNavigateUpRemote() {
+    if (!IsBusy())
+        ChangeRemoteFolder("..", false, true);
+}

@@ -1,0 +1,196 @@
+// The remote list: its model, columns, keys, totals and sorting.
+#include "remote/RemotePane.h"
+
+#include "config/Config.h"
+#include "ftp/RemotePath.h"
+#include "model/FileListView.h"
+#include "model/FolderHistory.h"
+#include "model/FtpTreeView.h"
+#include "model/IconCache.h"
+#include "model/ItemListModel.h"
+#include "model/KeyFilter.h"
+#include "model/ListSort.h"
+#include "model/RemoteColumnWidths.h"
+#include "model/SizeText.h"
+#include "model/TypeAheadSelect.h"
+#include "session/FtpSession.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QTimer>
+#include <QTreeView>
+
+RemotePane::RemotePane(FtpSession& session, IconCache& icons, const Widgets& widgets, QObject* parent)
+    : QObject(parent), session_(session), icons_(icons), w_(widgets) {
+    selectionTimer_ = new QTimer(this);
+    selectionTimer_->setObjectName("oRightSizeTimer");
+    selectionTimer_->setInterval(100);
+    selectionTimer_->setSingleShot(true);
+    connect(w_.list, &FileListView::selectionChanged, selectionTimer_, qOverload<>(&QTimer::start));
+    connect(selectionTimer_, &QTimer::timeout, this, &RemotePane::UpdateRemoteTotals);
+    connect(selectionTimer_, &QTimer::timeout, this, &RemotePane::selectionSettled);
+
+    model_ = new CDataItemListModel(CDataItemListModel::Side::Remote, entries_, icons_, w_.list);
+    model_->SizeInBytes = [] { return TheProgramSettings().SizeInBytes(); };
+    model_->TimeShiftDays = [this] {
+        return TheProgramSettings().ConfirmForTZ() ? (session_.LocalZoneOffset() - session_.Details().TZ) / 24.0 : 0.0;
+    };
+    w_.list->setModel(model_);
+    QHeaderView* header = w_.list->DetailsView()->header();
+    header->setMinimumSectionSize(0);
+    const int widths[] = {200, 100, -1, 80, 80, 0, 0, 0};
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        if (widths[column] >= 0)
+            w_.list->DetailsView()->setColumnWidth(column, widths[column]);
+    }
+    connect(header, &QHeaderView::sectionClicked, this, &RemotePane::lvRemoteColumnClick);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(w_.list->DetailsView()),
+                                    static_cast<QAbstractItemView*>(w_.list->ListView())})
+        KeyFilter::Install(view, [this](QKeyEvent* event) { return lvRemoteKeyDown(event); });
+    connect(w_.list, &FileListView::activated, this, &RemotePane::lvRemoteDblClick);
+    connect(w_.refresh, &QAction::triggered, this, &RemotePane::OnRefreshRemote);
+    connect(w_.navigateUp, &QAction::triggered, this, &RemotePane::OnNavigateUpRemote);
+    SetUpRemoteTree();
+
+    // The session hands over to the pane at these points of a connection's life.
+    connect(&session_, &FtpSession::sessionStarting, this, [this] {
+        history_->Clear();
+        tree_->Reset();
+    });
+    connect(&session_, &FtpSession::connectionStateChanged, this, [this](bool connected) {
+        if (!TheProgramSettings().KeepSort())
+            SetSort(1, false);
+        w_.list->setAcceptDrops(connected);
+    });
+    connect(&session_, &FtpSession::sessionLoggedIn, this, [this](bool firstConnection) {
+        history_->AddFolderHistory(ToRemotePath(session_.Details().CurrentFolder));
+        if (firstConnection)
+            ApplyColumnWidths(session_.Details(), *w_.list->DetailsView());
+        RefreshRemoteList(true);
+    });
+    connect(&session_, &FtpSession::sessionDisconnecting, this,
+            [this] { SaveColumnWidths(session_.Details(), *w_.list->DetailsView(), true); });
+    connect(&session_, &FtpSession::sessionClosed, this, &RemotePane::OnSessionClosed);
+    connect(&session_, &FtpSession::userDisconnected, this, [this] { tree_->Reset(); });
+}
+
+RemotePane::~RemotePane() {
+    // The entries go before the view does; the view must not draw them meanwhile.
+    model_->SetRowCount(0);
+}
+
+void RemotePane::OnSessionClosed() {
+    const std::string shownFolder = history_->Text();
+    if (!shownFolder.empty())
+        session_.Details().RemoteFolder = ToLocalPath(shownFolder);
+    ClearRemoteList();
+    UpdateRemoteTotals();
+    history_->Clear();
+    w_.files->clear();
+    w_.bytes->clear();
+    w_.totalSize->clear();
+}
+
+bool RemotePane::IsBusy() const { return session_.Busy().IsBusy(); }
+
+void RemotePane::SetListChanging(bool changing) {
+    listChanging_ = changing;
+    session_.Busy().SetListRebuilding(changing);
+}
+
+void RemotePane::SetStatusText(int panel, const std::string& text) { session_.SetStatusText(panel, text); }
+
+void RemotePane::SetSort(int column, bool descending) {
+    sortColumn_ = column;
+    sortDescending_ = descending;
+}
+
+void RemotePane::SortList(int column) {
+    if (column == 0)
+        return;
+    if (QItemSelectionModel* selection = w_.list->selectionModel()) {
+        selection->clearSelection();
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    SortItemList(entries_, sortColumn_, sortDescending_, column);
+    model_->Repaint();
+}
+
+void RemotePane::UpdateRemoteTotals() {
+    if (listChanging_)
+        return;
+    const QList<int> selected = w_.list->SelectedRows();
+    int count = 0;
+    std::int64_t bytes = 0;
+    if (!selected.isEmpty()) {
+        for (int row : selected) {
+            const CDataItem* item = entries_.Item(row);
+            if (item && item->Name != "..") {
+                ++count;
+                bytes += item->Size;
+            }
+        }
+    } else {
+        for (const auto& item : entries_) {
+            if (!item->IsParent())
+                ++count;
+            bytes += item->Size;
+        }
+    }
+    w_.files->setText(QString::number(std::max(count, 0)));
+    w_.bytes->setText(QString::fromStdString(FormatSizeShort(static_cast<double>(bytes))));
+}
+
+void RemotePane::lvRemoteColumnClick(int section) {
+    if (!listChanging_)
+        SortList(CDataItemListModel::SortNumberOfColumn(section));
+}
+
+bool RemotePane::lvRemoteKeyDown(QKeyEvent* event) {
+    if (listChanging_)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_A:
+        if (modifiers == Qt::ControlModifier) {
+            const int rows = model_->rowCount();
+            const CDataItem* first = entries_.Item(0);
+            const int from = first && first->IsParent() ? 1 : 0;
+            QItemSelection all;
+            if (from < rows)
+                all.select(model_->index(from, 0), model_->index(rows - 1, 0));
+            w_.list->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            return true;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+            // Posted, so the key handler returns before the delete run asks its questions.
+            if (w_.remove->isEnabled())
+                QMetaObject::invokeMethod(w_.remove, &QAction::trigger, Qt::QueuedConnection);
+            return true;
+        }
+        break;
+    case Qt::Key_F5:
+        if (modifiers == Qt::NoModifier) {
+            w_.refresh->trigger();
+            return true;
+        }
+        break;
+    case Qt::Key_F2:
+        if (modifiers == Qt::NoModifier) {
+            w_.rename->trigger();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return RunTypeAhead(*w_.list, entries_, event->text());
+}

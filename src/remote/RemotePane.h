@@ -1,0 +1,111 @@
+#pragma once
+
+#include "model/DataItem.h"
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+
+class CDataItemList;
+class CDataItemListModel;
+class FileListView;
+class FolderHistory;
+class FtpSession;
+class FtpTreeView;
+class IconCache;
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPoint;
+class QStandardItem;
+class QTimer;
+class QTreeView;
+
+// The right side of the window: the server's folder as a list, the folder
+// tree that grows with every folder listed, and the history of folders visited.
+class RemotePane : public QObject {
+    Q_OBJECT
+
+public:
+    // The window's widgets and commands this pane drives.
+    struct Widgets {
+        FileListView* list = nullptr;
+        QTreeView* tree = nullptr;
+        QComboBox* folderBox = nullptr;
+        QLabel* files = nullptr;
+        QLabel* bytes = nullptr;
+        QLabel* totalSize = nullptr;
+        QAction* refresh = nullptr;
+        QAction* navigateUp = nullptr;
+        QAction* rename = nullptr;
+        QAction* remove = nullptr;
+    };
+
+    RemotePane(FtpSession& session, IconCache& icons, const Widgets& widgets, QObject* parent = nullptr);
+    ~RemotePane() override;
+
+    // ---- Browsing: RemoteList.cpp ----
+    void ChangeRemoteFolder(const std::string& path, bool noFollow = false, bool report = true);
+    void RefreshRemoteList(bool relist);
+    void ClearRemoteList();
+    void OnRefreshRemote();
+    void OnNavigateUpRemote();
+    void lvRemoteDblClick(int row);
+
+    // ---- The list: RemotePane.cpp ----
+    const CDataItemList& Entries() const { return entries_; }
+    void UpdateRemoteTotals();
+    void lvRemoteColumnClick(int section);
+    // column: 1 name, 2 size, 3 type, 4 date (a header click), -1 re-sort, 0 nothing.
+    void SortList(int column);
+    int SortColumn() const { return sortColumn_; }
+    bool SortDescending() const { return sortDescending_; }
+    void SetSort(int column, bool descending);
+
+    // ---- Folder tree and history: RemoteTree.cpp ----
+    FtpTreeView& Tree() { return *tree_; }
+    FolderHistory& History() { return *history_; }
+    void AddFolderHistory(const std::string& folder);
+    void OnSelectCurrentDir();
+    void lbCurrentFolderKeyPress();
+
+signals:
+    // The pane entered a folder; follow: synchronised browsing may move the local side along.
+    void folderEntered(bool follow);
+    // The selection settled (shortly after the last change): commands may change.
+    void selectionSettled();
+
+private:
+    void SetUpRemoteTree();
+    void RebuildRemoteList();
+    void BuildRemoteEntries(CDataItemList& entries, bool showStatus);
+    bool lvRemoteKeyDown(QKeyEvent* event);
+    void tvRemoteChange(QStandardItem* node);
+    void OnTVRemotePopup(const QPoint& position);
+    void OnChangeDirectoryClick();
+    void OnSessionClosed();
+    void SetStatusText(int panel, const std::string& text);
+    bool IsBusy() const;
+    // Set while the list empties or rebuilds: its rows must not be read meanwhile.
+    void SetListChanging(bool changing);
+
+    FtpSession& session_;
+    IconCache& icons_;
+    Widgets w_;
+    CDataItemList entries_;
+    CDataItemListModel* model_ = nullptr;
+    std::unique_ptr<FtpTreeView> tree_;
+    std::unique_ptr<FolderHistory> history_;
+    QTimer* selectionTimer_ = nullptr;
+    QMenu* treeMenu_ = nullptr;
+    QAction* optionChangeDirectory_ = nullptr;
+    QAction* optionDeleteFolder_ = nullptr;
+    QAction* optionNewFolderHere_ = nullptr;
+    QStandardItem* treePopupNode_ = nullptr;
+    bool listChanging_ = false;
+    int sortColumn_ = 1;
+    bool sortDescending_ = false;
+};

@@ -1,0 +1,38 @@
+#include "session/BusyMark.h"
+
+#include "ftp/TcpSocket.h"
+
+#include <QApplication>
+
+void BusyMark::Begin(bool abortable) {
+    ++counter_;
+    if (cursorSet_) {
+        QApplication::changeOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        cursorSet_ = true;
+    }
+    Show(abortable);
+}
+
+void BusyMark::End() {
+    --counter_;
+    if (cursorSet_) {
+        QApplication::restoreOverrideCursor();
+        cursorSet_ = false;
+    }
+    Show(false);
+}
+
+void BusyMark::Show(bool abortable) {
+    busy_ = counter_ > 0;
+    SetNetworkWaitMode(busy_);
+    QCoreApplication::processEvents();
+    emit changed(busy_, abortable);
+    QCoreApplication::processEvents();
+}
+
+void BusyMark::SetNetworkWaitMode(bool on) {
+    networkWaitMode_ = on;
+    SetSocketWaitHook(on ? std::function<void()>([] { QCoreApplication::processEvents(); }) : std::function<void()>());
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "config/ConnectionDetails.h"
+#include "ftp/FtpClient.h"
+#include "model/LinkList.h"
+#include "session/BusyMark.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+class CDataItem;
+class QTimer;
+
+// The session with the server of the definition in use: the protocol client,
+// the logged-in state, the alive check, connect/login/reconnect and every FTP
+// operation with its retry and report policy. It talks to the person only
+// through the UI facade and to the window through its signals.
+class FtpSession : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FtpSession(QObject* parent = nullptr);
+    ~FtpSession() override;
+
+    // ---- The definition in use and the state of the session: FtpSessionConnect.cpp ----
+    ConnectionDetails& Details() { return details_; }
+    const ConnectionDetails& Details() const { return details_; }
+    FtpClient& Client() { return ftp_; }
+    const FtpClient& Client() const { return ftp_; }
+    BusyMark& Busy() { return busy_; }
+    const BusyMark& Busy() const { return busy_; }
+    // The connection state the window shows (set by ShowConnectionState).
+    bool IsConnected() const { return connected_; }
+    bool LoggedIn() const { return loggedIn_; }
+    double LocalZoneOffset() const { return localZoneOffset_; }
+    bool AliveCheckActive() const;
+
+    void Connect();
+    bool Login();
+    void ShowConnectionState(bool connected);
+    void ConnectionClosed();
+    void OnDisconnect();
+    bool CheckConnectionAlive(bool quiet);
+    bool EnsureConnected();
+    // Set by everything that proves the connection alive (transfers too).
+    void NoteActivity();
+    // The hint of the remote header: the welcome lines and the login reply.
+    std::string WelcomeHint();
+    void ShowServerMessages();
+    // Text of status-bar panel 0 (free text) or 1 (connection status).
+    void SetStatusText(int panel, const std::string& text);
+
+    // ---- FTP operations: FtpSessionWrappers.cpp ----
+    // The transfer operation asks for an abort; the wrappers honour it.
+    void SetAbortRequested(bool requested) { abortRequested_ = requested; }
+    bool AbortRequested() const { return abortRequested_; }
+    bool AbortFollowUpActive() const;
+
+    bool SetTransferMode(bool binary);
+    void FTP_Error(const std::string& title, const std::string& message);
+    void FTP_ABORT(int operationKind);
+    void FTP_RecoverFromAbort();
+    bool FTP_PUT(const std::string& localPath, const std::string& remoteName, std::int64_t startOffset, bool binary,
+                 bool report);
+    bool FTP_GET(const std::string& remoteName, const std::string& localPath, bool resume, bool binary,
+                 bool overwrite, bool report);
+    bool FTP_LIST(std::vector<std::string>* target, const std::string& path, bool report, bool details);
+    bool FTP_Exists(const std::string& name, CDataItem* item);
+    bool FTP_FileDateTime(const std::string& name, double& date);
+    bool FTP_CWD(std::string& folder, bool report);
+    bool FTP_CHDIR(const std::string& path, bool report);
+    bool FTP_RMDIR(const std::string& path, bool report);
+    bool FTP_DELETE(const std::string& path, bool report);
+    bool FTP_MKDIR(const std::string& path, bool report);
+    bool FTP_REN(const std::string& oldName, const std::string& newName, bool report);
+    bool FTP_SITE(const std::string& command, bool report);
+    bool FTP_SendCommand(const std::string& line, bool report);
+    bool FTP_CanResume(bool report);
+    std::int64_t FTP_SIZE(const std::string& path, bool report);
+    bool FTP_TESTDIR(const std::string& folder, const std::string& name);
+
+    // ---- The server log: FtpSessionLog.cpp ----
+    void AddLogText(const std::string& text);
+    void ClearServerLog();
+    const std::vector<std::string>& ServerLogLines() const { return logLines_; }
+    void SaveServerLog();
+
+signals:
+    void remoteHeaderChanged(const QString& text);
+    void statusTextChanged(int panel, const QString& text);
+    void connectionStateChanged(bool connected);
+    void connectStarted();
+    // Where the session hands over to the panes, in the order a connection goes through them.
+    void sessionStarting();                        // a new definition: forget the last server's folders
+    void sessionLoggedIn(bool firstConnection);    // list CurrentFolder; the first time apply column widths
+    void localFolderWanted(const QString& folder);  // the definition's local start folder
+    void sessionDisconnecting();                   // the user disconnects: keep the column widths
+    void sessionClosed();                          // empty the remote list
+    void userDisconnected();                       // the user's disconnect is complete
+    void serverDataReceived(const QString& data);  // for the site window while it is open
+    void logLineAdded(const QString& line);
+    void logCleared();
+
+private:
+    void SetRemoteHeader(const std::string& text);
+    void OnFtpStatus(FtpStatus status);
+    void AfterLogin();
+    void objLogReceived(const std::string& data);
+    void objLogSent(const std::string& data);
+    void objLogStatus(const std::string& text);
+    std::string ConnectErrorMessage(const std::exception& error);
+    std::string InternetCheckMessage();
+    bool AskRetry(const std::string& caption, const std::string& errorMessage);
+    // Asks while connected and below the number of attempts; otherwise reports. True: try again.
+    bool RetryAfterConnectionTrouble(int& attempt, int attempts, const std::string& caption, const std::string& title,
+                                     const std::exception& error, bool report);
+    std::int64_t FTP_SIZE1(const std::string& path, bool report);
+    std::int64_t FTP_SIZE2(const std::string& path);
+    const ListingEntry* ListOneName(const std::string& name, bool matchCase);
+
+    ConnectionDetails details_;
+    FtpClient ftp_;
+    BusyMark busy_;
+    TLinkList linkList_;  // which remote links are folders, per connection
+    QTimer* aliveCheckTimer_ = nullptr;
+    QTimer* abortTimer_ = nullptr;  // abort follow-up of a transfer
+    bool connected_ = false;
+    bool loggedIn_ = false;
+    bool aliveCheckRunning_ = false;
+    bool abortRequested_ = false;
+    bool abortSent_ = false;
+    std::int64_t lastActivityMs_ = 0;
+    double localZoneOffset_ = 0;
+    std::vector<std::string> welcomeLines_;
+    std::vector<std::string> logLines_;
+};

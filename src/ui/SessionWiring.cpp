@@ -1,0 +1,92 @@
+// Where the session and the panes meet the window: header, status bar, log
+// pane, connection state and synchronised browsing.
+#include "ui/TFormFTP.h"
+
+#include "config/Config.h"
+#include "local/LocalPane.h"
+#include "model/FileListView.h"
+#include "remote/RemotePane.h"
+#include "session/FtpSession.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// The header label reacts to the pointer: a fresh hint on entering, a click to connect or show the welcome.
+class HeaderEvents : public QObject {
+public:
+    HeaderEvents(QObject* parent, std::function<void()> entered, std::function<void()> clicked)
+        : QObject(parent), entered_(std::move(entered)), clicked_(std::move(clicked)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Enter)
+            entered_();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            clicked_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> entered_;
+    std::function<void()> clicked_;
+};
+
+}  // namespace
+
+void TFormFTP::WireSession() {
+    FtpSession& session = *session_;
+    connect(&session, &FtpSession::remoteHeaderChanged, lblRemoteHeader, &QLabel::setText);
+    connect(&session, &FtpSession::statusTextChanged, this,
+            [this](int panel, const QString& text) { SetStatusText(panel, text.toStdString()); });
+    connect(&session, &FtpSession::connectStarted, this, [this] { actionQuickConnect->setEnabled(false); });
+    connect(&session, &FtpSession::connectionStateChanged, this, &TFormFTP::OnConnectionStateChanged);
+    connect(&session, &FtpSession::sessionClosed, this, [this] {
+        lblRemoteHeader->setToolTip(QString());
+        UpdateRemoteListColour();
+    });
+    connect(&session, &FtpSession::logLineAdded, memoLog, &QPlainTextEdit::appendPlainText);
+    connect(&session, &FtpSession::logCleared, memoLog, &QPlainTextEdit::clear);
+    connect(&session.Busy(), &BusyMark::changed, this, &TFormFTP::ShowBusyState);
+    connect(actionDisconnect, &QAction::triggered, &session, &FtpSession::OnDisconnect);
+    connect(btnClearLog, &QPushButton::clicked, &session, &FtpSession::ClearServerLog);
+    connect(btnSaveLog, &QPushButton::clicked, &session, &FtpSession::SaveServerLog);
+    lblRemoteHeader->installEventFilter(new HeaderEvents(
+        lblRemoteHeader,
+        [this] { lblRemoteHeader->setToolTip(QString::fromStdString(session_->WelcomeHint()).trimmed()); },
+        [this] {
+            if (session_->Client().Connected())
+                session_->ShowServerMessages();
+            else
+                actionConnect->trigger();
+        }));
+
+    connect(remote_, &RemotePane::folderEntered, this, [this](bool follow) {
+        if (follow && actionSyncBrowse->isChecked())
+            local_->LocalFollowsRemote();
+    });
+    connect(local_, &LocalPane::remoteFolderWanted, this,
+            [this](const QString& folder) { remote_->ChangeRemoteFolder(folder.toStdString(), true, false); });
+    connect(remote_, &RemotePane::selectionSettled, this, &TFormFTP::UpdateRemoteCommands);
+    connect(local_, &LocalPane::selectionSettled, this, &TFormFTP::UpdateLocalCommands);
+}
+
+void TFormFTP::OnConnectionStateChanged(bool connected) {
+    const ConnectionDetails& details = session_->Details();
+    UpdateRemoteListColour();
+    QCoreApplication::processEvents();
+    SetConnectionCommands(connected);
+    actionSyncBrowse->setEnabled(connected && !details.RemoteFolder.empty() && !details.LocalFolder.empty());
+    actionSyncBrowse->setChecked(false);
+    if (connected) {
+        actionCompress->setEnabled(!details.ReadOnly);
+        if (TheProgramSettings().DisableFilter() && details.LoginCount <= 1)
+            actionFilter->setChecked(false);
+    } else {
+        actionCompress->setEnabled(true);
+    }
+}

@@ -1,0 +1,102 @@
+#include "session/SessionFixture.h"
+
+#include "session/FtpSession.h"
+#include "support/PyftpdlibServer.h"
+#include "support/VsftpdServer.h"
+#include "ui/TFormFTP.h"
+
+TestServer::TestServer(ServerKind kind) {
+    if (kind == ServerKind::Pyftpdlib) {
+        auto server = std::make_shared<PyftpdlibServer>();
+        port = server->Port();
+        user = server->Settings().user;
+        password = server->Settings().password;
+        localFolder = server->Root();
+        remoteFolder = "/";
+        process = server;
+    } else {
+        auto server = std::make_shared<VsftpdServer>();
+        port = server->Port();
+        user = "anonymous";
+        password = "tester@example.org";
+        localFolder = server->UploadFolder();
+        remoteFolder = "/pub";
+        process = server;
+    }
+}
+
+TestServer::~TestServer() = default;
+
+void SessionTest::SetUp() {
+    ownSession_ = std::make_unique<FtpSession>();
+    Observe(*ownSession_);
+}
+
+void SessionTest::Observe(FtpSession& observed) {
+    session = &observed;
+    QObject::connect(session, &FtpSession::remoteHeaderChanged, session,
+                     [this](const QString& text) { header_ = text.toStdString(); });
+    QObject::connect(session, &FtpSession::statusTextChanged, session,
+                     [this](int panel, const QString& text) { status_[panel == 0 ? 0 : 1] = text.toStdString(); });
+}
+
+void SessionTest::TearDown() {
+    if (session->Client().Connected())
+        session->Client().Disconnect();
+    ownSession_.reset();
+    session = nullptr;
+}
+
+void WindowSessionTest::SetUp() {
+    form = std::make_unique<TFormFTP>();
+    Observe(form->Session());
+}
+
+void WindowSessionTest::TearDown() {
+    if (session->Client().Connected())
+        session->Client().Disconnect();
+    form.reset();
+    session = nullptr;
+}
+
+void SessionTest::UseServer(int port, const std::string& user, const std::string& password, bool passive) {
+    ConnectionDetails& details = session->Details();
+    details = ConnectionDetails();
+    details.Name = "demo";
+    details.Server = "127.0.0.1";
+    details.Port = port;
+    details.User = user;
+    details.Password = password;
+    details.Anonymous = user == "anonymous";
+    details.Passive = passive;
+    details.ConnectTimeout = 5;
+    details.ReadTimeout = 10;
+}
+
+void SessionTest::ConnectOrFail() {
+    session->Connect();
+    ASSERT_TRUE(session->Client().Connected()) << "Connect failed; header: " << Header();
+    ASSERT_TRUE(session->LoggedIn());
+}
+
+void SessionTest::ConnectClientOnly(int port, int readTimeoutMs) {
+    session->Client().Host = "127.0.0.1";
+    session->Client().Port = port;
+    session->Client().ReadTimeout = readTimeoutMs;
+    session->Client().Connect(5000);
+}
+
+std::vector<std::string> SessionTest::LogLines(const std::string& prefix) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : session->ServerLogLines())
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+std::string SessionTest::LogText() const {
+    std::string text;
+    for (const std::string& line : session->ServerLogLines())
+        text += line + "\n";
+    return text;
+}
