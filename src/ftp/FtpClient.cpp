@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -142,7 +143,14 @@ void FtpClient::CheckAccepted(const std::vector<int>& accepted) const {
 }
 
 int FtpClient::GetReply(const std::vector<int>& accepted) {
-    lastReply_ = ReadReply([this] { return ReadControlLine(); });
+    try {
+        lastReply_ = ReadReply([this] { return ReadControlLine(); });
+    } catch (const LineTooLongError&) {
+        // The rest of the line would be read as the replies to the next commands.
+        inputBuffer_.clear();
+        ConnectionLost();
+        throw;
+    }
     CheckAccepted(accepted);
     return lastReply_.NumericCode;
 }
@@ -199,9 +207,10 @@ void FtpClient::Disconnect() {
 void FtpClient::SetTransferType(FtpTransferType type) {
     if (type == transferType_ || dataChannel_)
         return;
-    transferType_ = type;
+    // A refused TYPE leaves the server in the old type, so the old type is kept.
     if (control_.IsOpen())
         SendCommand(type == ftASCII ? "TYPE A" : "TYPE I", {200});
+    transferType_ = type;
 }
 
 bool FtpClient::CanResume() {

@@ -44,7 +44,9 @@ public:
     bool Login();
     void ShowConnectionState(bool connected);
     void ConnectionClosed();
+    // The disconnect command: refused while an operation runs.
     void OnDisconnect();
+    void Disconnect();
     bool CheckConnectionAlive(bool quiet);
     bool EnsureConnected();
     // Set by everything that proves the connection alive (transfers too).

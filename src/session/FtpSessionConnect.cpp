@@ -54,8 +54,6 @@ FtpSession::FtpSession(QObject* parent) : QObject(parent) {
     ftp_.OnConnected = [this](const void*) { SetRemoteHeader("Connecting to _NAME_ ..."); };
     ftp_.OnDisconnected = [this](const void*) { ConnectionClosed(); };
     ftp_.OnCheckListFormat = [](const void*, const std::string& firstLine, ListingFormat& format) {
-        if (!firstLine.empty() && format == ListingFormat::UnknownFormat)
-            LOG("Undetected LIST format: %s", firstLine.c_str());
         CheckListFormat(firstLine, format);
     };
 }
@@ -263,6 +261,10 @@ void FtpSession::OnDisconnect() {
         ErrorBox("Please wait until current operation is complete.", "Error");
         return;
     }
+    Disconnect();
+}
+
+void FtpSession::Disconnect() {
     busy_.Begin(false);
     if (ftp_.Connected()) {
         emit sessionDisconnecting();

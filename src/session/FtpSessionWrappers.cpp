@@ -65,7 +65,8 @@ void FtpSession::FTP_Error(const std::string& title, const std::string& message)
 bool FtpSession::AskRetry(const std::string& caption, const std::string& errorMessage) {
     if (AskQuestion(caption, ConnectionTroubleRetryMessage(errorMessage), "&Retry", "&Give up"))
         return true;
-    OnDisconnect();
+    // Giving up ends the session even inside a running operation, where the command would refuse.
+    Disconnect();
     return false;
 }
 

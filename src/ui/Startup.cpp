@@ -11,6 +11,9 @@
 
 void TFormFTP::OnStartupTimer() {
     mStartupTimer->stop();
+    // The user may have connected, or be connecting, before the timer ran out.
+    if (session_->Client().Connected() || session_->Busy().IsBusy())
+        return;
     std::string name;
     if (commandLine.Count() > 1)
         name = commandLine.SwitchValue("C", "");

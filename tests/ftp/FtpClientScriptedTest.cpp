@@ -264,6 +264,7 @@ TEST_F(FtpClientScriptedTest, OverlongLinesAndRepliesFail) {
             } catch (const LineTooLongError& error) {
                 EXPECT_STREQ(error.what(), "Max line length exceeded.");
             }
+            EXPECT_FALSE(client.Connected()) << "the rest of the line must not answer later commands";
         } else {
             EXPECT_EQ(client.SendCommand("NOOP"), 250);
         }
@@ -479,6 +480,18 @@ TEST_F(FtpClientScriptedTest, ExistingLocalFileFailsBeforeAnythingIsSent) {
     client.Disconnect();
     EXPECT_TRUE(server.Finish().empty());
     EXPECT_EQ(ReadFile(local + "/exists"), "keep");
+}
+
+TEST_F(FtpClientScriptedTest, RefusedTransferTypeIsNotTakenAsSet) {
+    ScriptedServer server(Answering({"504 not now", "200 ascii"}));
+    ConnectTo(server);
+    const FtpTransferType before = client.TransferType();
+    EXPECT_THROW(client.SetTransferType(ftASCII), FtpReplyError);
+    EXPECT_EQ(client.TransferType(), before);
+    client.SetTransferType(ftASCII);  // asked again, since the server never agreed
+    EXPECT_EQ(client.TransferType(), ftASCII);
+    client.Disconnect();
+    EXPECT_EQ(server.Finish(), (std::vector<std::string>{"TYPE A", "TYPE A"}));
 }
 
 TEST_F(FtpClientScriptedTest, TransferTypeChangeDuringATransferIsIgnored) {

@@ -271,10 +271,12 @@ TEST_F(SessionTest, ChangeDirAsksOnConnectionTroubleThenReports) {
         std::size_t cwdSent;
         std::size_t reports;
         bool connectedAfter;
+        bool busy;  // giving up disconnects even while the busy mark is up, as it always is while browsing
     };
     const Case cases[] = {
-        {{TPromptForm::ResultYes, TPromptForm::ResultYes}, 3, 1, true},
-        {{TPromptForm::ResultNo}, 1, 0, false},
+        {{TPromptForm::ResultYes, TPromptForm::ResultYes}, 3, 1, true, false},
+        {{TPromptForm::ResultNo}, 1, 0, false, false},
+        {{TPromptForm::ResultNo}, 1, 0, false, true},
     };
     for (const Case& c : cases) {
         UiScript script;
@@ -287,7 +289,11 @@ TEST_F(SessionTest, ChangeDirAsksOnConnectionTroubleThenReports) {
         ConnectClientOnly(server.Port(), 400);
         for (TPromptForm::Result answer : c.answers)
             script.QueuePrompt(answer);
+        if (c.busy)
+            session->Busy().Begin();
         EXPECT_FALSE(session->FTP_CHDIR("/slow", true));
+        if (c.busy)
+            session->Busy().End();
         const auto prompts = script.EventsOf(UiScript::Kind::Prompt);
         ASSERT_EQ(prompts.size(), c.answers.size());
         EXPECT_EQ(prompts[0].caption, "Retry failed CHDIR operation?");

@@ -27,6 +27,33 @@ struct StartupTest : ::testing::Test {
     }
 };
 
+TEST_F(StartupTest, TimerLeavesAConnectingOrConnectedSessionAlone) {
+    PyftpdlibServer server;
+    ConnectionDetails definition;
+    definition.Name = "Site";
+    definition.Server = "127.0.0.1";
+    definition.Port = server.Port();
+    definition.User = server.Settings().user;
+    definition.Password = server.Settings().password;
+    SaveConnection(definition);
+    form.commandLine = CCommandLineParameters("-/", "parvane /C Site");
+
+    ConnectionDetails live = definition;
+    live.Name = "Live";
+    form.Session().Details() = live;
+    form.Session().Busy().Begin();  // the user's connect is under way
+    form.OnStartupTimer();
+    form.Session().Busy().End();
+    EXPECT_EQ(form.Session().Details().Name, "Live");
+    EXPECT_FALSE(form.Session().Client().Connected());
+
+    form.Session().Connect();
+    ASSERT_TRUE(form.Session().Client().Connected());
+    form.OnStartupTimer();
+    EXPECT_EQ(form.Session().Details().Name, "Live");
+    EXPECT_EQ(form.Session().Details().LoginCount, 1);
+}
+
 TEST_F(StartupTest, CommandLineWinsAndCtrlOnlySuppressesTheStartupSetting) {
     PyftpdlibServer server;
     for (const char* name : {"Site", "Other"}) {
