@@ -33,7 +33,7 @@ bool ContainsNoCase(const std::string& text, const std::string& part) {
 
 std::string ExtensionOf(const std::string& text) {
     const std::size_t dot = text.rfind('.');
-    if (dot == std::string::npos || text.find_first_of("\\:", dot) != std::string::npos)
+    if (dot == std::string::npos || text.find_first_of("/:", dot) != std::string::npos)
         return {};
     return text.substr(dot);
 }

@@ -11,5 +11,5 @@ std::string TrimRight(const std::string& text);
 std::string AsciiUpper(std::string text);
 bool ContainsNoCase(const std::string& text, const std::string& part);
 
-// The part from the last "." to the end, or empty when a "\" or ":" follows that ".".
+// The part from the last "." to the end, or empty when a "/" or ":" follows that ".".
 std::string ExtensionOf(const std::string& text);

@@ -10,8 +10,9 @@
 
 namespace {
 
-std::string BackslashPath(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
+// Earlier releases stored remote folders with "\"; the program keeps the server's "/" form.
+std::string SlashPath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
 
@@ -37,7 +38,7 @@ void LoadConnection(const std::string& name, ConnectionDetails& record) {
         record.User = UnscrambleText(text("User"));
         record.Password = UnscrambleText(text("Password"));
     }
-    record.RemoteFolder = BackslashPath(text("RemoteFolder"));
+    record.RemoteFolder = SlashPath(text("RemoteFolder"));
     // Local paths stay native.
     record.LocalFolder = text("LocalFolder");
     record.Comment = text("Comment");

@@ -2,32 +2,21 @@
 
 #include "app/TextTrim.h"
 
-#include <algorithm>
+#include <string>
 
 namespace {
 
-std::string WithoutTrailingBackslash(std::string path) {
-    if (!path.empty() && path.back() == '\\')
+std::string WithoutTrailingSlash(std::string path) {
+    if (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
 }
 
 }  // namespace
 
-std::string ToRemotePath(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
-std::string ToLocalPath(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
 std::string RemoteBaseName(const std::string& path) {
-    const std::string local = ToLocalPath(path);
-    const std::size_t separator = local.find_last_of("\\:");
-    return separator == std::string::npos ? local : local.substr(separator + 1);
+    const std::size_t separator = path.find_last_of('/');
+    return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
 std::string ListArgument(const std::string& listOptions, const std::string& path) {
@@ -35,21 +24,19 @@ std::string ListArgument(const std::string& listOptions, const std::string& path
 }
 
 std::string FolderAfterChange(const std::string& currentFolder, const std::string& path) {
-    const std::string target = WithoutTrailingBackslash(ToLocalPath(path));
-    if (target.empty())
-        return "\\";
+    const std::string target = WithoutTrailingSlash(path);
+    if (target.empty() || target == "/")
+        return "/";
     if (target == "..") {
-        const std::string current = WithoutTrailingBackslash(currentFolder);
-        const std::size_t separator = current.find_last_of('\\');
-        const std::string parent =
-            WithoutTrailingBackslash(separator == std::string::npos ? std::string() : current.substr(0, separator + 1));
-        return parent.empty() ? "\\" : parent;
+        const std::string current = WithoutTrailingSlash(currentFolder);
+        const std::size_t separator = current.find_last_of('/');
+        return separator == std::string::npos || separator == 0 ? "/" : current.substr(0, separator);
     }
-    if (target.front() == '\\')
+    if (target.front() == '/')
         return target;
     std::string folder = currentFolder;
-    if (folder.empty() || folder.back() != '\\')
-        folder += '\\';
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
     return folder + target;
 }
 

@@ -2,11 +2,10 @@
 
 #include <string>
 
-// Inside the program remote paths use "\"; the server gets "/".
-std::string ToRemotePath(std::string path);
-std::string ToLocalPath(std::string path);
+// Remote paths keep the server's "/" form inside the program; a name from a listing is one
+// whole name, "\" included (Unix servers allow it in names).
 
-// The last component of a remote path in either form.
+// The last component of a remote path.
 std::string RemoteBaseName(const std::string& path);
 
 // The argument of a LIST: the connection's list options, if any, before the path.

@@ -2,11 +2,12 @@
 
 #include "model/NameCompare.h"
 
-#include <algorithm>
+#include <string>
 
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+// Both sides use "/" only: a "\" belongs to a name.
+bool IsSeparator(char c) { return c == '/'; }
 
 std::string WithoutTrailingSeparator(std::string path) {
     while (path.size() > 1 && IsSeparator(path.back()))
@@ -30,18 +31,13 @@ std::optional<std::string> RestBelow(const std::string& anyFolder, const std::st
     return rest;
 }
 
-std::string Join(const std::string& root, const std::string& rest, char separator) {
+std::string Join(const std::string& root, const std::string& rest) {
     if (rest.empty())
         return root;
     std::string joined = root;
     if (!IsSeparator(joined.back()))
-        joined += separator;
+        joined += '/';
     return joined + rest;
-}
-
-std::string WithSeparator(std::string path, char separator) {
-    std::replace_if(path.begin(), path.end(), IsSeparator, separator);
-    return path;
 }
 
 }  // namespace
@@ -50,10 +46,10 @@ std::optional<std::string> LocalFolderForRemote(const std::string& remoteFolder,
                                                 const std::string& localRoot) {
     if (localRoot.empty())
         return std::nullopt;
-    const auto rest = RestBelow(WithSeparator(remoteFolder, '\\'), WithSeparator(remoteRoot, '\\'));
+    const auto rest = RestBelow(remoteFolder, remoteRoot);
     if (!rest)
         return std::nullopt;
-    return Join(localRoot, WithSeparator(*rest, '/'), '/');
+    return Join(localRoot, *rest);
 }
 
 std::optional<std::string> RemoteFolderForLocal(const std::string& localFolder, const std::string& localRoot,
@@ -63,7 +59,7 @@ std::optional<std::string> RemoteFolderForLocal(const std::string& localFolder, 
     const auto rest = RestBelow(localFolder, localRoot);
     if (!rest)
         return std::nullopt;
-    return Join(WithSeparator(remoteRoot, '\\'), WithSeparator(*rest, '\\'), '\\');
+    return Join(remoteRoot, *rest);
 }
 
 bool SameFolderPath(const std::string& a, const std::string& b) {

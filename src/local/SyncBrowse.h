@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-// Path arithmetic of synchronised browsing. Remote folders are in backslash
-// form, local folders are native "/" paths. A folder belongs to a root when it
-// is the root or lies below it (case ignored, as the roots are typed by hand).
+// Path arithmetic of synchronised browsing. Both sides use "/" paths. A folder
+// belongs to a root when it is the root or lies below it (case ignored, as the
+// roots are typed by hand).
 
 // The local folder matching a remote folder, or none when it lies outside remoteRoot.
 std::optional<std::string> LocalFolderForRemote(const std::string& remoteFolder, const std::string& remoteRoot,
@@ -15,5 +15,5 @@ std::optional<std::string> LocalFolderForRemote(const std::string& remoteFolder,
 std::optional<std::string> RemoteFolderForLocal(const std::string& localFolder, const std::string& localRoot,
                                                 const std::string& remoteRoot);
 
-// Equal paths, a trailing separator ("/" or "\") ignored.
+// Equal paths, a trailing "/" ignored.
 bool SameFolderPath(const std::string& a, const std::string& b);

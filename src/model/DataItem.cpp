@@ -52,17 +52,16 @@ void CDataItem::SetPath(const std::string& folder, const std::string& name) {
         return;
     }
     Path = folder;
-    std::replace(Path.begin(), Path.end(), '/', '\\');
-    if (Path.back() != '\\')
-        Path += '\\';
+    if (Path.back() != '/')
+        Path += '/';
     Path += name;
 }
 
 const std::string& CDataItem::FileName() const {
     std::string& cached = fileNameCache.text;
     if (cached.empty()) {
-        // Remote paths use "\", local ones "/"; a drive ":" does not exist here.
-        const std::size_t separator = Path.find_last_of("\\/");
+        // "/" is the only separator on both sides: "\\" is part of a name.
+        const std::size_t separator = Path.find_last_of('/');
         cached = separator == std::string::npos ? Path : Path.substr(separator + 1);
     }
     return cached.empty() ? Path : cached;
@@ -81,7 +80,6 @@ void CDataItem::FromListingEntry(const ListingEntry& entry, const std::string& r
     Name = entry.Name;
     if (entry.EntryType == ListingEntryType::SymbolicLink) {
         Path = entry.LinkTarget;
-        std::replace(Path.begin(), Path.end(), '/', '\\');
         const std::string extension = ExtensionOf(entry.LinkTarget);
         TypeText = AsciiUpper(extension);
         // Only a guess: the remote list asks the server where the answer matters.

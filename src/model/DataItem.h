@@ -30,7 +30,7 @@ public:
 
 
     std::string Name;
-    std::string Path;        // remote: "\" separators
+    std::string Path;        // "/" separators on both sides
     std::string TypeText;
     std::string Attributes;  // nine permission letters, or empty
     std::string Owner;

@@ -17,9 +17,7 @@ FolderHistory::FolderHistory(QComboBox* box) : box_(box) {
     box_->setToolTip(QStringLiteral("Select a recently visited directory"));
 }
 
-void FolderHistory::AddFolderHistory(const std::string& anyFolder) {
-    std::string folder = anyFolder;
-    std::replace(folder.begin(), folder.end(), '\\', '/');
+void FolderHistory::AddFolderHistory(const std::string& folder) {
     const QString text = QString::fromStdString(folder);
 
     int index = box_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);

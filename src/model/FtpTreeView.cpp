@@ -29,18 +29,12 @@ public:
     }
 };
 
-std::string ToBackslash(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
-// "\pub\docs\" -> "", "pub", "docs": the leading empty piece stands for the root.
-std::vector<std::string> SplitPath(const std::string& anyPath) {
-    const std::string path = ToBackslash(anyPath);
+// "/pub/docs/" -> "", "pub", "docs": the leading empty piece stands for the root.
+std::vector<std::string> SplitPath(const std::string& path) {
     std::vector<std::string> pieces;
     std::size_t start = 0;
     while (start <= path.size()) {
-        const std::size_t end = path.find('\\', start);
+        const std::size_t end = path.find('/', start);
         if (end == std::string::npos) {
             if (start < path.size())
                 pieces.push_back(path.substr(start));
@@ -52,11 +46,11 @@ std::vector<std::string> SplitPath(const std::string& anyPath) {
     return pieces;
 }
 
-// The parent part of split pieces, each piece followed by "\".
+// The parent part of split pieces, each piece followed by "/".
 std::string JoinParent(const std::vector<std::string>& pieces) {
     std::string parent;
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
-        parent += pieces[i] + "\\";
+        parent += pieces[i] + "/";
     return parent;
 }
 
@@ -93,7 +87,7 @@ void FtpTreeView::WithChange(bool raiseChange, const std::function<void()>& oper
 void FtpTreeView::Reset() {
     WithChange(false, [this] {
         model_->clear();
-        model_->appendRow(new FolderNode("\\", nodeIcon_));
+        model_->appendRow(new FolderNode("/", nodeIcon_));
     });
 }
 
@@ -116,7 +110,7 @@ FtpTreeView::Node* FtpTreeView::NewChild(Node* parent, const std::string& name) 
 
 FtpTreeView::Node* FtpTreeView::FindNode(const std::string& path) const {
     Node* node = Root();
-    if (!node || ToBackslash(path) == "\\")
+    if (!node || path == "/")
         return node;
     const std::vector<std::string> pieces = SplitPath(path);
     for (std::size_t i = 1; node && i < pieces.size(); ++i)
@@ -124,11 +118,10 @@ FtpTreeView::Node* FtpTreeView::FindNode(const std::string& path) const {
     return node;
 }
 
-FtpTreeView::Node* FtpTreeView::EnsureChildNode(const std::string& anyFolder, const std::string& name) {
+FtpTreeView::Node* FtpTreeView::EnsureChildNode(const std::string& folder, const std::string& name) {
     if (IsDotName(name))
         return nullptr;
-    const std::string folder = ToBackslash(anyFolder);
-    const std::string childPath = (!folder.empty() && folder.back() == '\\') ? folder + name : folder + "\\" + name;
+    const std::string childPath = (!folder.empty() && folder.back() == '/') ? folder + name : folder + "/" + name;
     if (Node* existing = FindNode(childPath))
         return existing;
     Node* parent = FindNode(folder);
@@ -210,8 +203,8 @@ std::string FtpTreeView::NodePath(const Node* node) const {
         return {};
     std::string path;
     for (; node && node->parent(); node = node->parent())
-        path = node->text().toStdString() + "\\" + path;
-    return "\\" + path;
+        path = node->text().toStdString() + "/" + path;
+    return "/" + path;
 }
 
 void FtpTreeView::SelectPath(const std::string& path, bool raiseChange) {

@@ -4,8 +4,7 @@
 
 std::string TLinkList::MakeKey(const std::string& folder, const std::string& name) {
     std::string key = folder;
-    std::replace(key.begin(), key.end(), '/', '\\');
-    if (!key.empty() && key.back() == '\\')
+    if (!key.empty() && key.back() == '/')
         key.pop_back();
     return key + "%%" + name;
 }

@@ -17,8 +17,8 @@
 
 namespace {
 
-std::string WithTrailingBackslash(const std::string& folder) {
-    return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
+std::string WithTrailingSlash(const std::string& folder) {
+    return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ void RemotePane::RebuildRemoteList() {
 
 void RemotePane::BuildRemoteEntries(CDataItemList& entries, bool showStatus) {
     const std::string& current = session_.Details().CurrentFolder;
-    const std::string folder = WithTrailingBackslash(current);
+    const std::string folder = WithTrailingSlash(current);
     const ListingEntries& listing = session_.Client().DirectoryListing();
     const int count = listing.Count();
 

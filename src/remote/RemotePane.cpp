@@ -67,7 +67,7 @@ RemotePane::RemotePane(FtpSession& session, IconCache& icons, const Widgets& wid
         w_.list->setAcceptDrops(connected);
     });
     connect(&session_, &FtpSession::sessionLoggedIn, this, [this](bool firstConnection) {
-        history_->AddFolderHistory(ToRemotePath(session_.Details().CurrentFolder));
+        history_->AddFolderHistory(session_.Details().CurrentFolder);
         if (firstConnection)
             ApplyColumnWidths(session_.Details(), *w_.list->DetailsView());
         RefreshRemoteList(true);
@@ -86,7 +86,7 @@ RemotePane::~RemotePane() {
 void RemotePane::OnSessionClosed() {
     const std::string shownFolder = history_->Text();
     if (!shownFolder.empty())
-        session_.Details().RemoteFolder = ToLocalPath(shownFolder);
+        session_.Details().RemoteFolder = shownFolder;
     ClearRemoteList();
     UpdateRemoteTotals();
     history_->Clear();

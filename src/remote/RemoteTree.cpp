@@ -44,8 +44,9 @@ void RemotePane::tvRemoteChange(QStandardItem* node) {
     if (IsBusy() || !node)
         return;
     const std::string path = tree_->NodePath(node);
-    // CurrentFolder never ends in "\" below the root; a node's path always does.
-    const std::string current = session_.Details().CurrentFolder == "\\" ? "\\" : session_.Details().CurrentFolder + "\\";
+    // CurrentFolder never ends in "/" below the root; a node's path always does.
+    const std::string& folder = session_.Details().CurrentFolder;
+    const std::string current = folder == "/" ? folder : folder + "/";
     if (!path.empty() && path != current)
         ChangeRemoteFolder(path);
 }

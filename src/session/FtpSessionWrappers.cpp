@@ -142,9 +142,9 @@ bool FtpSession::FTP_PUT(const std::string& localPath, const std::string& remote
             if (!file)
                 throw FtpError("Cannot open the local file \"" + localPath + "\"");
             file.seekg(startOffset);
-            ftp_.Put(file, ToRemotePath(remoteName), true);
+            ftp_.Put(file, remoteName, true);
         } else {
-            ftp_.Put(localPath, ToRemotePath(remoteName), false);
+            ftp_.Put(localPath, remoteName, false);
         }
         uploaded = true;
     } catch (const std::exception& error) {
@@ -160,7 +160,7 @@ bool FtpSession::FTP_PUT(const std::string& localPath, const std::string& remote
                         "The upload has been aborted. Do you want to delete the\npartially uploaded file from the "
                         "remote system?",
                         "&Delete File", "&Keep File"))
-            FTP_DELETE(ToRemotePath(remoteName), false);
+            FTP_DELETE(remoteName, false);
     }
     return uploaded;
 }
@@ -182,7 +182,7 @@ bool FtpSession::FTP_GET(const std::string& remoteName, const std::string& local
         ftp_.DiscardPendingReplies();
     } else {
         try {
-            ftp_.Get(ToRemotePath(remoteName), localPath, overwrite && !resume, resume);
+            ftp_.Get(remoteName, localPath, overwrite && !resume, resume);
             downloaded = true;
         } catch (const std::exception& error) {
             LOG_EXCEPTION(error);
@@ -218,7 +218,7 @@ bool FtpSession::FTP_LIST(std::vector<std::string>* target, const std::string& p
             if (!ftp_.Connected())
                 return false;
             SetTransferMode(false);
-            ftp_.List(target, ListArgument(details_.ListOptions, ToRemotePath(path)), details);
+            ftp_.List(target, ListArgument(details_.ListOptions, path), details);
             ListingEntries& listing = ftp_.DirectoryListing();
             for (int index = listing.Count() - 1; index >= 0; --index)
                 if (listing[index].EntryType == ListingEntryType::Directory &&
@@ -242,7 +242,7 @@ bool FtpSession::FTP_LIST(std::vector<std::string>* target, const std::string& p
 const ListingEntry* FtpSession::ListOneName(const std::string& name, bool matchCase) {
     ftp_.DiscardPendingReplies();
     SetTransferMode(false);
-    ftp_.List(nullptr, ListArgument(details_.ListOptions, ToRemotePath(ListPatternFor(name))), true);
+    ftp_.List(nullptr, ListArgument(details_.ListOptions, ListPatternFor(name)), true);
     for (const ListingEntry& entry : ftp_.DirectoryListing())
         if (matchCase ? entry.Name == name : AsciiUpper(entry.Name) == AsciiUpper(name))
             return &entry;
@@ -281,7 +281,7 @@ bool FtpSession::FTP_CWD(std::string& folder, bool report) {
         try {
             ftp_.DiscardPendingReplies();
             folder = ftp_.RetrieveCurrentDir();
-            details_.CurrentFolder = ToLocalPath(folder);
+            details_.CurrentFolder = folder;
             read = true;
         } catch (const std::exception& error) {
             if (report)
@@ -300,7 +300,7 @@ bool FtpSession::FTP_CHDIR(const std::string& path, bool report) {
             if (!ftp_.Connected())
                 return false;
             ftp_.DiscardPendingReplies();
-            ftp_.ChangeDir(ToRemotePath(path));
+            ftp_.ChangeDir(path);
             details_.CurrentFolder = FolderAfterChange(details_.CurrentFolder, path);
             return true;
         } catch (const FtpReplyError& error) {
@@ -323,7 +323,7 @@ bool FtpSession::FTP_RMDIR(const std::string& path, bool report) {
             ftp_.DiscardPendingReplies();
             if (attempt > 0)
                 Pause(attempt * 100 + 200);
-            ftp_.RemoveDir(ToRemotePath(path));
+            ftp_.RemoveDir(path);
             return true;
         } catch (const FtpReplyError& error) {
             if (!report)
@@ -351,7 +351,7 @@ bool FtpSession::FTP_DELETE(const std::string& path, bool report) {
             ftp_.DiscardPendingReplies();
             if (attempt > 0)
                 EnsureConnected();
-            ftp_.Delete(ToRemotePath(path));
+            ftp_.Delete(path);
             return true;
         } catch (const FtpReplyError& error) {
             if (!report)
@@ -379,7 +379,7 @@ bool FtpSession::FTP_MKDIR(const std::string& path, bool report) {
     LOG("Mkdir (%s)", path.c_str());
     try {
         ftp_.DiscardPendingReplies();
-        ftp_.MakeDir(ToRemotePath(path));
+        ftp_.MakeDir(path);
         return true;
     } catch (const FtpReplyError& error) {
         if (!report)
@@ -399,7 +399,7 @@ bool FtpSession::FTP_REN(const std::string& oldName, const std::string& newName,
     LOG("Rename from(%s) to(%s)", oldName.c_str(), newName.c_str());
     try {
         ftp_.DiscardPendingReplies();
-        ftp_.Rename(ToRemotePath(oldName), ToRemotePath(newName));
+        ftp_.Rename(oldName, newName);
         return true;
     } catch (const std::exception& error) {
         if (report)
@@ -460,7 +460,7 @@ std::int64_t FtpSession::FTP_SIZE1(const std::string& path, bool report) {
     LOG("Size1 (%s)", path.c_str());
     try {
         ftp_.DiscardPendingReplies();
-        return ftp_.Size(ToRemotePath(path));
+        return ftp_.Size(path);
     } catch (const std::exception& error) {
         if (report)
             FTP_Error("Could not fetch file size", error.what());
@@ -474,7 +474,7 @@ std::int64_t FtpSession::FTP_SIZE2(const std::string& path) {
         const std::string wanted = AsciiUpper(RemoteBaseName(path));
         ftp_.DiscardPendingReplies();
         SetTransferMode(false);
-        ftp_.List(nullptr, ListArgument(details_.ListOptions, ToRemotePath(ListPatternFor(path))), true);
+        ftp_.List(nullptr, ListArgument(details_.ListOptions, ListPatternFor(path)), true);
         for (const ListingEntry& entry : ftp_.DirectoryListing())
             if (AsciiUpper(RemoteBaseName(entry.Name)) == wanted)
                 return entry.Size;
@@ -497,10 +497,10 @@ bool FtpSession::FTP_TESTDIR(const std::string& folder, const std::string& name)
         return linkList_.IsLinkFolder(known);
     bool isFolder = false;
     try {
-        ftp_.ChangeDir(ToRemotePath(name));
+        ftp_.ChangeDir(name);
         isFolder = true;
         try {
-            ftp_.ChangeDir(ToRemotePath(folder));
+            ftp_.ChangeDir(folder);
         } catch (const std::exception& error) {
             LOG_EXCEPTION(error);
         }

@@ -19,7 +19,7 @@ struct ConnectionDetailsTest : ::testing::Test {
 
 TEST_F(ConnectionDetailsTest, MissingDefinitionLoadsDefaultsFreshRecordDiffers) {
     ConnectionDetails loaded;
-    loaded.CurrentFolder = "\\old";
+    loaded.CurrentFolder = "/old";
     loaded.LoginCount = 3;
     LoadConnection("nowhere", loaded);
     EXPECT_EQ(loaded.Name, "nowhere");
@@ -51,7 +51,7 @@ TEST_F(ConnectionDetailsTest, SaveAndLoadRoundTrip) {
     saved.Server = "ftp.example";
     saved.User = "alice";
     saved.Password = "p=ss;word";
-    saved.RemoteFolder = "\\pub\\files";
+    saved.RemoteFolder = "/pub/files";
     saved.LocalFolder = "/home/alice/dl";
     saved.Comment = "work";
     saved.ListOptions = "-a";
@@ -76,7 +76,7 @@ TEST_F(ConnectionDetailsTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(loaded.Server, "ftp.example");
     EXPECT_EQ(loaded.User, "alice");
     EXPECT_EQ(loaded.Password, "p=ss;word");
-    EXPECT_EQ(loaded.RemoteFolder, "\\pub\\files");
+    EXPECT_EQ(loaded.RemoteFolder, "/pub/files");
     EXPECT_EQ(loaded.LocalFolder, "/home/alice/dl");
     EXPECT_EQ(loaded.ListOptions, "-a");
     EXPECT_EQ(loaded.Port, 2121);
@@ -99,12 +99,12 @@ TEST_F(ConnectionDetailsTest, SaveAndLoadRoundTrip) {
 }
 
 TEST_F(ConnectionDetailsTest, StoredFormsOnLoad) {
-    store.WriteString("a", "RemoteFolder", "/pub/files");
+    store.WriteString("a", "RemoteFolder", "\\pub\\files");  // the earlier "\\" form still loads
     store.WriteString("a", "TZ", "30");
     store.WriteString("a", "User", "\xA5Z\x5d\x4f\x59");  // first older form of "ase"
     ConnectionDetails record;
     LoadConnection("a", record);
-    EXPECT_EQ(record.RemoteFolder, "\\pub\\files");
+    EXPECT_EQ(record.RemoteFolder, "/pub/files");
     EXPECT_DOUBLE_EQ(record.TZ, 30);  // read as stored, clamped only when written
     EXPECT_EQ(record.User, "ase");
 
@@ -112,7 +112,7 @@ TEST_F(ConnectionDetailsTest, StoredFormsOnLoad) {
     SaveConnection(record);
     LoadConnection("a", record);
     EXPECT_DOUBLE_EQ(record.TZ, 0.0);
-    EXPECT_EQ(store.ReadString("a", "RemoteFolder", ""), "\\pub\\files");
+    EXPECT_EQ(store.ReadString("a", "RemoteFolder", ""), "/pub/files");
 }
 
 TEST_F(ConnectionDetailsTest, AnonymousDefinitionUsesTheAnonSetting) {

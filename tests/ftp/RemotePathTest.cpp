@@ -9,23 +9,24 @@ TEST(RemotePath, FolderAfterChange) {
         const char* expected;
     };
     const Case cases[] = {
-        {"\\pub\\docs", "..", "\\pub"},
-        {"\\pub", "..", "\\"},
-        {"\\", "..", "\\"},
-        {"\\pub\\docs\\", "..", "\\pub"},
-        {"\\pub", "/", "\\"},
-        {"\\pub", "/home/ftp/", "\\home\\ftp"},
-        {"\\pub", "docs", "\\pub\\docs"},
-        {"\\", "docs/", "\\docs"},
-        {"\\pub\\", "a/b", "\\pub\\a\\b"},
+        {"/pub/docs", "..", "/pub"},
+        {"/pub", "..", "/"},
+        {"/", "..", "/"},
+        {"/pub/docs/", "..", "/pub"},
+        {"/pub", "/", "/"},
+        {"/pub", "/home/ftp/", "/home/ftp"},
+        {"/pub", "docs", "/pub/docs"},
+        {"/", "docs/", "/docs"},
+        {"/pub/", "a/b", "/pub/a/b"},
+        {"/pub", "x\\y", "/pub/x\\y"},  // a "\\" is part of a name on Unix servers
+        {"/old\\dir", "..", "/"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FolderAfterChange(c.current, c.path), c.expected) << c.current << " + " << c.path;
 }
 
-TEST(RemotePath, ConversionsBaseNamesListArgumentsAndPatterns) {
-    EXPECT_EQ(ToRemotePath("\\pub\\a b.txt"), "/pub/a b.txt");
-    EXPECT_EQ(ToLocalPath("/pub/x"), "\\pub\\x");
+TEST(RemotePath, BaseNamesListArgumentsAndPatterns) {
+    EXPECT_EQ(RemoteBaseName("/pub/old\\report.txt"), "old\\report.txt");
     EXPECT_EQ(RemoteBaseName("/pub/docs/old"), "old");
     EXPECT_EQ(RemoteBaseName("old"), "old");
     EXPECT_EQ(ListArgument("", "/pub"), "/pub");

@@ -160,6 +160,16 @@ TEST_F(LocalPaneTest, RenameInPlaceKeepsLinksAndIgnoresCaseOnlyChanges) {
     EXPECT_TRUE(fs::exists(folder + "/cherry.txt"));
 }
 
+TEST_F(LocalPaneTest, RenameUsesTheWholeNameEvenWithABackslash) {
+    std::ofstream(folder + "/a\\b.txt") << "mine";
+    std::ofstream(folder + "/b.txt") << "other";
+    pane.onRefreshTimer();
+    EXPECT_TRUE(pane.lvLocalEdited(RowOf("a\\b.txt"), "c.txt"));
+    EXPECT_TRUE(fs::exists(folder + "/c.txt"));
+    EXPECT_FALSE(fs::exists(folder + "/a\\b.txt"));
+    EXPECT_TRUE(fs::exists(folder + "/b.txt")) << "the other file is left alone";
+}
+
 TEST_F(LocalPaneTest, NewFolderTrimsAndCancelCreatesNothing) {
     ui.QueueInput(std::string("  fresh  "));
     pane.OnNewFolderLocal();

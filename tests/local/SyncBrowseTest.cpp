@@ -10,12 +10,12 @@ TEST(SyncBrowse, LocalFolderForRemote) {
         const char* expected;  // nullptr: outside the root
     };
     const Case cases[] = {
-        {"\\pub\\docs", "\\pub", "/home/u/mirror", "/home/u/mirror/docs"},
-        {"\\PUB\\docs\\x", "\\pub\\", "/home/u/mirror/", "/home/u/mirror/docs/x"},
-        {"\\pub", "\\pub", "/home/u/mirror", "/home/u/mirror"},
-        {"\\public", "\\pub", "/home/u/mirror", nullptr},
-        {"\\etc", "\\pub", "/home/u/mirror", nullptr},
-        {"\\a\\b", "\\", "/m", "/m/a/b"},
+        {"/pub/docs", "/pub", "/home/u/mirror", "/home/u/mirror/docs"},
+        {"/PUB/docs/x", "/pub/", "/home/u/mirror/", "/home/u/mirror/docs/x"},
+        {"/pub", "/pub", "/home/u/mirror", "/home/u/mirror"},
+        {"/public", "/pub", "/home/u/mirror", nullptr},
+        {"/etc", "/pub", "/home/u/mirror", nullptr},
+        {"/a/b", "/", "/m", "/m/a/b"},
     };
     for (const Case& c : cases) {
         const auto local = LocalFolderForRemote(c.remote, c.remoteRoot, c.localRoot);
@@ -27,11 +27,11 @@ TEST(SyncBrowse, LocalFolderForRemote) {
 }
 
 TEST(SyncBrowse, RemoteFolderForLocal) {
-    EXPECT_EQ(RemoteFolderForLocal("/home/u/mirror/docs/x", "/home/u/mirror", "\\pub").value_or(""),
-              "\\pub\\docs\\x");
-    EXPECT_EQ(RemoteFolderForLocal("/home/u/mirror", "/home/u/mirror/", "/pub").value_or(""), "\\pub");
-    EXPECT_FALSE(RemoteFolderForLocal("/home/u/mirrors", "/home/u/mirror", "\\pub"));
+    EXPECT_EQ(RemoteFolderForLocal("/home/u/mirror/docs/x", "/home/u/mirror", "/pub").value_or(""),
+              "/pub/docs/x");
+    EXPECT_EQ(RemoteFolderForLocal("/home/u/mirror", "/home/u/mirror/", "/pub").value_or(""), "/pub");
+    EXPECT_FALSE(RemoteFolderForLocal("/home/u/mirrors", "/home/u/mirror", "/pub"));
     EXPECT_FALSE(RemoteFolderForLocal("/home/u/mirror", "/home/u/mirror", ""));
-    EXPECT_TRUE(SameFolderPath("\\pub\\", "\\pub"));
-    EXPECT_FALSE(SameFolderPath("\\pub", "\\pu"));
+    EXPECT_TRUE(SameFolderPath("/pub/", "/pub"));
+    EXPECT_FALSE(SameFolderPath("/pub", "/pu"));
 }

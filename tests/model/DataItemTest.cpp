@@ -9,18 +9,18 @@
 
 #include <fstream>
 
-TEST(DataItem, SetPathJoinsWithBackslashes) {
+TEST(DataItem, SetPathJoinsWithSlashes) {
     struct Case {
         const char* folder;
         const char* name;
         const char* path;
     };
     const Case cases[] = {
-        {"/pub/docs", "a.txt", "\\pub\\docs\\a.txt"},
+        {"/pub/docs", "a.txt", "/pub/docs/a.txt"},
         {"", "a.txt", "a.txt"},
-        {"\\", "a.txt", "\\a.txt"},
-        {"/", "a.txt", "\\a.txt"},
-        {"\\pub\\", "b", "\\pub\\b"},
+        {"/", "a.txt", "/a.txt"},
+        {"/old", "a\\b.txt", "/old/a\\b.txt"},
+        {"/pub/", "b", "/pub/b"},
     };
     for (const auto& c : cases) {
         CDataItem item;
@@ -31,13 +31,15 @@ TEST(DataItem, SetPathJoinsWithBackslashes) {
 
 TEST(DataItem, FileNameIsCachedAndNotCopied) {
     CDataItem item;
-    item.Path = "\\pub\\";
-    EXPECT_EQ(item.FileName(), "\\pub\\");
+    item.Path = "/pub/";
+    EXPECT_EQ(item.FileName(), "/pub/");
     item.SetPath("/pub", "a.txt");
     EXPECT_EQ(item.FileName(), "a.txt");
     CDataItem copy(item);
     copy.SetPath("/pub", "b.txt");
     EXPECT_EQ(copy.FileName(), "b.txt");
+    copy.SetPath("/pub", "old\\report.txt");  // "\\" is legal in Unix names: the name stays whole
+    EXPECT_EQ(copy.FileName(), "old\\report.txt");
     EXPECT_EQ(item.FileName(), "a.txt");
     copy = item;
     EXPECT_EQ(copy.FileName(), "a.txt");
@@ -49,9 +51,10 @@ TEST(DataItem, FileNameIsCachedAndNotCopied) {
 TEST(DataItem, ExtensionRule) {
     EXPECT_EQ(ExtensionOf("a.txt"), ".txt");
     EXPECT_EQ(ExtensionOf("archive.tar.gz"), ".gz");
-    EXPECT_EQ(ExtensionOf("\\pub.d\\run"), "");
+    EXPECT_EQ(ExtensionOf("/pub.d/run"), "");
     EXPECT_EQ(ExtensionOf("c.d:x"), "");
-    EXPECT_EQ(ExtensionOf("/opt/app.d/run"), ".d/run");
+    EXPECT_EQ(ExtensionOf("/opt/app.d/run"), "");
+    EXPECT_EQ(ExtensionOf("old\\report.txt"), ".txt");
     EXPECT_EQ(ExtensionOf("README"), "");
 }
 
@@ -72,7 +75,7 @@ TEST(DataItemList, OwnsSortsAndFinds) {
 
     CDataItem* copy = list.AddCopy(*list.Item(0));
     EXPECT_NE(copy, list.Item(0));
-    EXPECT_EQ(copy->Path, "\\pub\\c.txt");
+    EXPECT_EQ(copy->Path, "/pub/c.txt");
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
 }
@@ -124,11 +127,11 @@ TEST(DataItem, FromListingEntryGuessesWhatLinksPointTo) {
         const char* typeText;
     };
     const Case cases[] = {
-        {ListingEntryType::SymbolicLink, "www", "/var/www", 9, "\\var\\www", ""},
-        {ListingEntryType::SymbolicLink, "motd", "/etc/motd.txt", 12, "\\etc\\motd.txt", ".TXT"},
-        {ListingEntryType::SymbolicLink, "run", "/opt/app.d/run", 12, "\\opt\\app.d\\run", ".D/RUN"},
-        {ListingEntryType::Directory, "docs", "", 1, "\\pub\\docs", ""},
-        {ListingEntryType::File, "a.tar.gz", "", 4, "\\pub\\a.tar.gz", ".GZ"},
+        {ListingEntryType::SymbolicLink, "www", "/var/www", 9, "/var/www", ""},
+        {ListingEntryType::SymbolicLink, "motd", "/etc/motd.txt", 12, "/etc/motd.txt", ".TXT"},
+        {ListingEntryType::SymbolicLink, "run", "/opt/app.d/run", 9, "/opt/app.d/run", ""},
+        {ListingEntryType::Directory, "docs", "", 1, "/pub/docs", ""},
+        {ListingEntryType::File, "a.tar.gz", "", 4, "/pub/a.tar.gz", ".GZ"},
     };
     for (const auto& c : cases) {
         ListingEntry entry;
@@ -151,9 +154,9 @@ TEST(DataItem, FromListingEntryGuessesWhatLinksPointTo) {
     ListingEntry dos;  // a DOS line leaves the parser's defaults in place
     dos.Name = "report.doc";
     CDataItem item;
-    item.FromListingEntry(dos, "\\");
+    item.FromListingEntry(dos, "/");
     EXPECT_EQ(item.Attributes, "");
     EXPECT_EQ(item.Owner, "????????");
     EXPECT_EQ(item.Group, "????????");
-    EXPECT_EQ(item.Path, "\\report.doc");
+    EXPECT_EQ(item.Path, "/report.doc");
 }

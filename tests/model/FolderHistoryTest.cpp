@@ -7,9 +7,9 @@
 TEST(FolderHistory, SortedServerFormWithoutDuplicates) {
     QComboBox box;
     FolderHistory history(&box);
-    history.AddFolderHistory("\\pub\\b");
-    history.AddFolderHistory("\\pub\\A");
-    history.AddFolderHistory("\\pub\\b");
+    history.AddFolderHistory("/pub/b");
+    history.AddFolderHistory("/pub/A");
+    history.AddFolderHistory("/pub/b");
     ASSERT_EQ(box.count(), 2);
     EXPECT_EQ(box.itemText(0).toStdString(), "/pub/A");
     EXPECT_EQ(box.itemText(1).toStdString(), "/pub/b");

@@ -16,7 +16,7 @@ protected:
     CDataItem* Add(const std::string& name, int flags, std::int64_t size = 0) {
         CDataItem* item = items.AddNew();
         item->Name = name;
-        item->SetPath("\\pub", name);
+        item->SetPath("/pub", name);
         item->Flags = flags;
         item->Size = size;
         item->TypeText = ".TXT";

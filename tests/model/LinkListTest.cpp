@@ -5,7 +5,7 @@
 TEST(LinkList, KeysJoinFolderFormsButKeepNameCase) {
     TLinkList links;
     links.AddLink("/pub/", "docs", true);
-    EXPECT_EQ(links.FindLink("\\pub", "docs"), 0);
+    EXPECT_EQ(links.FindLink("/pub", "docs"), 0);
     EXPECT_EQ(links.FindLink("/pub", "docs"), 0);
     EXPECT_EQ(links.FindLink("/pub", "Docs"), -1);
     EXPECT_EQ(links.FindLink("/other", "docs"), -1);
@@ -30,6 +30,6 @@ TEST(LinkList, FirstAnswerStaysAndOrderIsInsertion) {
 TEST(LinkList, RootFolderInBothForms) {
     TLinkList links;
     links.AddLink("/", "etc", true);
-    EXPECT_EQ(links.FindLink("\\", "etc"), 0);
+    EXPECT_EQ(links.FindLink("/", "etc"), 0);
     EXPECT_EQ(links.FindLink("", "etc"), 0);
 }

@@ -14,7 +14,7 @@ CDataItem* Add(CDataItemList& list, const std::string& name, int flags, std::int
                double modified = 0, const std::string& type = "") {
     CDataItem* item = list.AddNew();
     item->Name = name;
-    item->SetPath("\\pub", name);
+    item->SetPath("/pub", name);
     item->Flags = flags;
     item->Size = size;
     item->Modified = modified;
@@ -78,7 +78,7 @@ TEST(ListSortKeys, DatesWithinAMillisecondAreEqualAndLinksSortByName) {
     EXPECT_LT(CompareByDate(ItemSortKey::Of(*a), ItemSortKey::Of(*b)), 0);
 
     CDataItem* link = Add(list, "a-link", CDataItem::FileFlag | CDataItem::LinkFlag);
-    link->Path = "\\zzz\\target.txt";  // a link's path is its target: the name decides
+    link->Path = "/zzz/target.txt";  // a link's path is its target: the name decides
     EXPECT_LT(CompareByName(ItemSortKey::Of(*link), ItemSortKey::Of(*b)), 0);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,13 +87,13 @@ protected:
 
 TEST_F(RemoteBrowsingTest, RootHasNoParentEntryAndOneLevelDownItComesFirstUncounted) {
     StartServer();
-    EXPECT_EQ(session->Details().CurrentFolder, "\\");
+    EXPECT_EQ(session->Details().CurrentFolder, "/");
     EXPECT_EQ(Names(), (std::vector<std::string>{"docs", "pub", "top.txt"}));
     pane->UpdateRemoteTotals();
     EXPECT_EQ(widgets.files->text(), "3");
 
     pane->ChangeRemoteFolder("pub");
-    EXPECT_EQ(session->Details().CurrentFolder, "\\pub");
+    EXPECT_EQ(session->Details().CurrentFolder, "/pub");
     EXPECT_EQ(Names(), (std::vector<std::string>{"..", "a", "b", "one.iso", "small.txt", "three.iso"}));
     pane->UpdateRemoteTotals();
     EXPECT_EQ(widgets.files->text(), "5");
@@ -100,7 +101,7 @@ TEST_F(RemoteBrowsingTest, RootHasNoParentEntryAndOneLevelDownItComesFirstUncoun
     EXPECT_EQ(widgets.folderBox->currentText(), "/pub");
 
     pane->OnNavigateUpRemote();
-    EXPECT_EQ(session->Details().CurrentFolder, "\\");
+    EXPECT_EQ(session->Details().CurrentFolder, "/");
 }
 
 TEST_F(RemoteBrowsingTest, ClicksOnSizeSortLargestFirstThenAscendingAgain) {
@@ -131,24 +132,24 @@ TEST_F(RemoteBrowsingTest, CtrlASelectsEverythingButTheParentEntry) {
 
 TEST_F(RemoteBrowsingTest, TreeGrowsAndLosesFoldersDeletedOnTheServer) {
     StartServer();
-    pane->ChangeRemoteFolder("\\pub");
-    EXPECT_NE(pane->Tree().FindNode("\\pub\\a\\"), nullptr);
-    EXPECT_NE(pane->Tree().FindNode("\\pub\\b\\"), nullptr);
-    EXPECT_NE(pane->Tree().FindNode("\\docs\\"), nullptr);
+    pane->ChangeRemoteFolder("/pub");
+    EXPECT_NE(pane->Tree().FindNode("/pub/a/"), nullptr);
+    EXPECT_NE(pane->Tree().FindNode("/pub/b/"), nullptr);
+    EXPECT_NE(pane->Tree().FindNode("/docs/"), nullptr);
 
     fs::remove(server->localFolder + "/pub/b");
     pane->OnRefreshRemote();
-    EXPECT_EQ(pane->Tree().FindNode("\\pub\\b\\"), nullptr);
-    EXPECT_NE(pane->Tree().FindNode("\\pub\\a\\"), nullptr);
+    EXPECT_EQ(pane->Tree().FindNode("/pub/b/"), nullptr);
+    EXPECT_NE(pane->Tree().FindNode("/pub/a/"), nullptr);
 }
 
 TEST_F(RemoteBrowsingTest, SelectingTreeNodesChangesFolderOnlyWhenItDiffers) {
     StartServer();
     pane->ChangeRemoteFolder("pub");
     pane->Tree().SelectNode(pane->Tree().Root(), true);
-    EXPECT_EQ(session->Details().CurrentFolder, "\\");
+    EXPECT_EQ(session->Details().CurrentFolder, "/");
     const std::size_t sent = LogLines("TX: CWD").size();
-    pane->Tree().SelectNode(pane->Tree().FindNode("\\pub"), false);
+    pane->Tree().SelectNode(pane->Tree().FindNode("/pub"), false);
     pane->Tree().SelectNode(pane->Tree().Root(), true);
     EXPECT_EQ(LogLines("TX: CWD").size(), sent);  // already at the root: nothing sent
 }
@@ -157,16 +158,35 @@ TEST_F(RemoteBrowsingTest, TypedPathAndHistoryEntryChangeFolder) {
     StartServer();
     widgets.folderBox->setEditText("/pub/a");
     emit widgets.folderBox->lineEdit()->returnPressed();
-    EXPECT_EQ(session->Details().CurrentFolder, "\\pub\\a");
+    EXPECT_EQ(session->Details().CurrentFolder, "/pub/a");
     EXPECT_GE(widgets.folderBox->findText("/pub/a"), 0);
 
     widgets.folderBox->setCurrentIndex(widgets.folderBox->findText("/"));
     session->Busy().SetTransferRunning(true);  // a transfer runs: the box is ignored
     pane->OnSelectCurrentDir();
-    EXPECT_EQ(session->Details().CurrentFolder, "\\pub\\a");
+    EXPECT_EQ(session->Details().CurrentFolder, "/pub/a");
     session->Busy().SetTransferRunning(false);
     pane->OnSelectCurrentDir();
-    EXPECT_EQ(session->Details().CurrentFolder, "\\");
+    EXPECT_EQ(session->Details().CurrentFolder, "/");
+}
+
+TEST_F(RemoteBrowsingTest, NamesWithABackslashStayWhole) {
+    server = std::make_unique<TestServer>(ServerKind::Pyftpdlib);
+    fs::create_directories(server->localFolder + "/x\\y");
+    MakeFile(server->localFolder + "/old\\report.txt", 4);
+    MakeFile(server->localFolder + "/report.txt", 5);
+    UseServer(*server);
+    ConnectOrFail();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"x\\y", "old\\report.txt", "report.txt"}));
+    for (const auto& item : pane->Entries())
+        EXPECT_EQ(item->FileName(), item->Name);
+
+    widgets.list->selectionModel()->select(widgets.list->model()->index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    pane->lvRemoteDblClick(0);
+    EXPECT_EQ(session->Details().CurrentFolder, "/x\\y");
+    EXPECT_EQ(LogLines("TX: CWD").back(), "TX: CWD x\\y");
+    EXPECT_NE(pane->Tree().FindNode("/x\\y"), nullptr);
 }
 
 TEST_F(RemoteBrowsingTest, LinksAreTestedOncePerFolderAndShownByTheAnswer) {
@@ -213,7 +233,7 @@ protected:
         fs::create_directories(server->localFolder + "/pub/b");
         fs::create_directories(server->localFolder + "/docs");
         UseServer(*server);
-        session->Details().RemoteFolder = "\\pub";
+        session->Details().RemoteFolder = "/pub";
         session->Details().LocalFolder = mirror;
         ConnectOrFail();
         ASSERT_TRUE(form->actionSyncBrowse->isEnabled());
@@ -229,11 +249,11 @@ TEST_F(SyncBrowseTest, LocalFollowsRemoteInsideTheRootsAndBeepsWhenItCannot) {
     EXPECT_EQ(form->Local().LocalFolder(), mirror + "/a");
     EXPECT_EQ(Beeps(), 0u);
 
-    form->Remote().ChangeRemoteFolder("\\docs");  // outside the remote root: the local side stays
+    form->Remote().ChangeRemoteFolder("/docs");  // outside the remote root: the local side stays
     EXPECT_EQ(form->Local().LocalFolder(), mirror + "/a");
     EXPECT_EQ(Beeps(), 0u);
 
-    form->Remote().ChangeRemoteFolder("\\pub\\b");  // no such local folder: stays and beeps
+    form->Remote().ChangeRemoteFolder("/pub/b");  // no such local folder: stays and beeps
     EXPECT_EQ(form->Local().LocalFolder(), mirror + "/a");
     EXPECT_EQ(Beeps(), 1u);
 }
@@ -241,18 +261,18 @@ TEST_F(SyncBrowseTest, LocalFollowsRemoteInsideTheRootsAndBeepsWhenItCannot) {
 TEST_F(SyncBrowseTest, RemoteFollowsLocalWithoutChasingBack) {
     Start();
     form->Local().ChangeLocalFolder(mirror + "/a");
-    EXPECT_EQ(session->Details().CurrentFolder, "\\pub\\a");
+    EXPECT_EQ(session->Details().CurrentFolder, "/pub/a");
     EXPECT_EQ(form->Local().LocalFolder(), mirror + "/a");
 
     form->Local().ChangeLocalFolder(mirror + "/only-local");  // the server has no such folder
-    EXPECT_EQ(session->Details().CurrentFolder, "\\pub\\a");
+    EXPECT_EQ(session->Details().CurrentFolder, "/pub/a");
     EXPECT_EQ(form->Local().LocalFolder(), mirror + "/only-local");
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_TRUE(Messages().empty());  // a follower's failure is not reported
 
     form->actionSyncBrowse->setChecked(false);
     form->Local().ChangeLocalFolder(mirror);
-    EXPECT_EQ(session->Details().CurrentFolder, "\\pub\\a");
+    EXPECT_EQ(session->Details().CurrentFolder, "/pub/a");
 }
 
 }  // namespace

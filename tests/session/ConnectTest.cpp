@@ -64,7 +64,7 @@ TEST_F(ConnectOnPyftpdlib, StoredPasswordLogsInWithoutAskingAndShowsTheConversat
     EXPECT_EQ(Header(), "Remote Site A_NAME_B");
     EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Dialog).empty());
     EXPECT_EQ(session->Details().LoginCount, 1);
-    EXPECT_EQ(session->Details().CurrentFolder, "\\");
+    EXPECT_EQ(session->Details().CurrentFolder, "/");
     EXPECT_TRUE(session->IsConnected());
     EXPECT_TRUE(session->AliveCheckActive());
     EXPECT_FALSE(LogLines("RX: 220 pyftpdlib test server ready.").empty());
@@ -167,7 +167,7 @@ TEST_F(WindowConnectOnPyftpdlib, LostConnectionComesBackSilentlyOrAfterAsking) {
     EXPECT_TRUE(session->EnsureConnected()) << Header() << " " << (Messages().empty() ? "" : Messages().back().text)
                                          << LogText();
     EXPECT_TRUE(Prompts().empty()) << "EnsureConnected reconnects without asking";
-    EXPECT_EQ(session->Details().CurrentFolder, "\\pub");
+    EXPECT_EQ(session->Details().CurrentFolder, "/pub");
     EXPECT_EQ(form->Remote().History().Text(), "/pub") << "the recent folders hold where the session went back to";
     EXPECT_EQ(session->Details().LoginCount, 2);
     EXPECT_EQ(Messages().size(), welcomeBoxes) << "the welcome is shown on the first connection only";

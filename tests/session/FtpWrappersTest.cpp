@@ -39,7 +39,7 @@ TEST_P(WrappersOnRealServers, FolderAndFileRoundTrip) {
     EXPECT_TRUE(session->FTP_MKDIR("work", true));
     EXPECT_TRUE(session->FTP_MKDIR("work", true)) << "an existing folder counts as made";
     ASSERT_TRUE(session->FTP_CHDIR("work", true));
-    EXPECT_EQ(session->Details().CurrentFolder, (base == "\\" ? "" : base) + "\\work");
+    EXPECT_EQ(session->Details().CurrentFolder, (base == "/" ? "" : base) + "/work");
 
     EXPECT_TRUE(session->FTP_PUT(local + "/data.bin", "data.bin", 0, true, true));
     if (GetParam().kind == ServerKind::Pyftpdlib) {  // vsftpd lets anonymous users append to nothing
@@ -135,7 +135,7 @@ TEST_F(WrappersOnVsftpd, ExistsListsByWildcardForNamesWithBlanks) {
     ASSERT_TRUE(session->FTP_Exists("my file.txt", &item));
     EXPECT_EQ(LogLines("TX: LIST").back(), "TX: LIST my*.txt");
     EXPECT_EQ(item.Name, "my file.txt");
-    EXPECT_EQ(item.Path, "\\pub\\my file.txt");
+    EXPECT_EQ(item.Path, "/pub/my file.txt");
 
     double date = 0;
     EXPECT_TRUE(session->FTP_FileDateTime("my file.txt", date));
@@ -204,16 +204,16 @@ TEST_F(WrappersOnPyftpdlib, LinkTestsAreAskedOncePerFolderAndName) {
     ASSERT_TRUE(session->FTP_CHDIR("/pub", true));
     const std::size_t cwdBefore = LogLines("TX: CWD").size();
     for (int refresh = 0; refresh < 3; ++refresh) {
-        EXPECT_TRUE(session->FTP_TESTDIR("\\pub", "todocs"));
-        EXPECT_FALSE(session->FTP_TESTDIR("\\pub", "toreadme"));
+        EXPECT_TRUE(session->FTP_TESTDIR("/pub", "todocs"));
+        EXPECT_FALSE(session->FTP_TESTDIR("/pub", "toreadme"));
     }
     EXPECT_EQ(LogLines("TX: CWD").size(), cwdBefore + 3) << "one change into the folder, one back, one refused";
-    EXPECT_EQ(session->Details().CurrentFolder, "\\pub");
+    EXPECT_EQ(session->Details().CurrentFolder, "/pub");
 
     session->ShowConnectionState(false);
     ConnectOrFail();
     const std::size_t before = LogLines("TX: CWD").size();
-    EXPECT_TRUE(session->FTP_TESTDIR("\\pub", "todocs"));
+    EXPECT_TRUE(session->FTP_TESTDIR("/pub", "todocs"));
     EXPECT_EQ(LogLines("TX: CWD").size(), before + 2) << "a new connection tests links afresh";
 }
 

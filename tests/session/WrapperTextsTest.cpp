@@ -37,6 +37,6 @@ TEST(WrapperTexts, RetryMessagesTrimTheError) {
     EXPECT_EQ(ConnectionTroubleRetryMessage("  Read Timeout\r\n"),
               "The connection with the server is experiencing some difficulties and the following error message "
               "has been received:\n\nRead Timeout\n\nWould you like to retry the current operation?");
-    EXPECT_EQ(FolderRemovalRetryMessage("\\pub\\old", "550 Not empty ").substr(0, 73),
+    EXPECT_EQ(FolderRemovalRetryMessage("/pub/old", "550 Not empty ").substr(0, 73),
               "The following error message was received when removing folder 'old':\n\n550");
 }

@@ -208,6 +208,8 @@ TEST_F(MainWindowTest, BusyMarkShowsTheHourglass) {
 
 TEST_F(MainWindowTest, LocalCommandsFollowTheSelection) {
     Show();
+    // The local list's first fill is due now; done here, it cannot reselect the rows set up below.
+    form->Local().onRefreshTimer();
     ShowRows(form->lvLocal, {"notes.txt", "photo.png"}, {0});
     form->UpdateLocalCommands();
     EXPECT_TRUE(form->actionEditLocal->isEnabled());
@@ -387,7 +389,7 @@ TEST_F(MainWindowTest, SetStartupFolderAsksAndStoresTheCurrentFolder) {
     Show();
     SetConnected(true);
     form->Session().Details().Name = "Startup test";
-    form->Session().Details().CurrentFolder = "\\pub\\docs";
+    form->Session().Details().CurrentFolder = "/pub/docs";
     ui.QueuePrompt(TPromptForm::ResultNo);
     form->actionRemoteStartup->trigger();
     EXPECT_EQ(ConnectionStore().ReadString("Startup test", "RemoteFolder", "none"), "none");
@@ -395,7 +397,7 @@ TEST_F(MainWindowTest, SetStartupFolderAsksAndStoresTheCurrentFolder) {
     EXPECT_EQ(ui.Last().choices, (std::vector<std::string>{"&Yes", "&No"}));
     ui.QueuePrompt(TPromptForm::ResultYes);
     form->actionRemoteStartup->trigger();
-    EXPECT_EQ(ConnectionStore().ReadString("Startup test", "RemoteFolder", "none"), "\\pub\\docs");
+    EXPECT_EQ(ConnectionStore().ReadString("Startup test", "RemoteFolder", "none"), "/pub/docs");
     ConnectionStore().EraseSection("Startup test");
 }
 
