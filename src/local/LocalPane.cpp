@@ -9,7 +9,6 @@
 #include "model/IconCache.h"
 #include "model/ItemListModel.h"
 #include "model/KeyFilter.h"
-#include "model/ListSort.h"
 #include "model/SizeText.h"
 #include "session/FtpSession.h"
 
@@ -20,6 +19,7 @@
 #include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -173,14 +173,7 @@ void LocalPane::SetSort(int column, bool descending) {
 }
 
 void LocalPane::SortList(int column) {
-    if (column == 0)
-        return;
-    if (QItemSelectionModel* selection = w_.list->selectionModel()) {
-        selection->clearSelection();
-        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
-    SortItemList(entries_, sortColumn_, sortDescending_, column);
-    model_->Repaint();
+    SortShownList(*w_.list, *model_, entries_, sortColumn_, sortDescending_, column);
 }
 
 void LocalPane::ChangeLocalFolder(const std::string& path) {

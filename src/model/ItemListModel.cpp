@@ -1,10 +1,13 @@
 #include "model/ItemListModel.h"
 
 #include "model/DataItem.h"
+#include "model/FileListView.h"
 #include "model/IconCache.h"
+#include "model/ListSort.h"
 #include "model/SizeText.h"
 
 #include <QDate>
+#include <QItemSelectionModel>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
@@ -157,4 +160,16 @@ Qt::ItemFlags CDataItemListModel::flags(const QModelIndex& index) const {
         (item->ShellAttributes & CDataItem::ShellCanRename) != 0)
         result |= Qt::ItemIsEditable;
     return result;
+}
+
+void SortShownList(FileListView& view, CDataItemListModel& model, CDataItemList& items, int& storedColumn,
+                   bool& descending, int column) {
+    if (column == 0)
+        return;
+    if (QItemSelectionModel* selection = view.selectionModel()) {
+        selection->clearSelection();
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    SortItemList(items, storedColumn, descending, column);
+    model.Repaint();
 }

@@ -57,3 +57,11 @@ private:
     int rows_ = 0;
     bool rowsIgnored_ = false;
 };
+
+class CDataItemList;
+class FileListView;
+
+// Sorts the items a view shows (see SortItemList for the column rules). The
+// selection is dropped first, since the rows it names move.
+void SortShownList(FileListView& view, CDataItemListModel& model, CDataItemList& items, int& storedColumn,
+                   bool& descending, int column);

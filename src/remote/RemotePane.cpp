@@ -9,7 +9,6 @@
 #include "model/IconCache.h"
 #include "model/ItemListModel.h"
 #include "model/KeyFilter.h"
-#include "model/ListSort.h"
 #include "model/RemoteColumnWidths.h"
 #include "model/SizeText.h"
 #include "model/TypeAheadSelect.h"
@@ -110,14 +109,7 @@ void RemotePane::SetSort(int column, bool descending) {
 }
 
 void RemotePane::SortList(int column) {
-    if (column == 0)
-        return;
-    if (QItemSelectionModel* selection = w_.list->selectionModel()) {
-        selection->clearSelection();
-        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
-    SortItemList(entries_, sortColumn_, sortDescending_, column);
-    model_->Repaint();
+    SortShownList(*w_.list, *model_, entries_, sortColumn_, sortDescending_, column);
 }
 
 void RemotePane::UpdateRemoteTotals() {
