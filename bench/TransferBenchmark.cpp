@@ -15,6 +15,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -189,7 +190,7 @@ private:
 void Report(const char* name, std::int64_t bytes, double parvane, double curl, double lftp) {
     auto rate = [bytes](double seconds) { return static_cast<double>(bytes) / seconds / 1e6; };
     const double faster = std::max(rate(curl), rate(lftp));
-    std::printf("%-32s %10.0f %10.0f %10.0f %9.2f %9.2f %9.2f\n", name, rate(parvane), rate(curl), rate(lftp),
+    std::printf("%-40s %10.0f %10.0f %10.0f %9.2f %9.2f %9.2f\n", name, rate(parvane), rate(curl), rate(lftp),
                 rate(parvane) / rate(curl), rate(parvane) / rate(lftp), rate(parvane) / faster);
 }
 
@@ -198,21 +199,31 @@ void Report(const char* name, std::int64_t bytes, double parvane, double curl, d
 int main() {
     try {
         Bench bench;
-        std::printf("%-32s %10s %10s %10s %9s %9s %9s\n", "case (best of 3, MB/s)", "parvane", "curl", "lftp",
+        std::printf("%-40s %10s %10s %10s %9s %9s %9s\n", "case (best of 3, MB/s)", "parvane", "curl", "lftp",
                     "/curl", "/lftp", "/faster");
+        // Buffer sizes of a definition without and with "Local Connection".
+        const std::pair<const char*, int> settings[] = {{"default buffers", 5808}, {"Local Connection", 58080}};
         const double curlDown = bench.CurlBig(false);
         const double lftpDown = bench.LftpBig(false);
         const double curlUp = bench.CurlBig(true);
         const double lftpUp = bench.LftpBig(true);
-        Report("1 GiB download, 58080 buffers", BigSize, bench.ParvaneBig(false, 58080), curlDown, lftpDown);
-        Report("1 GiB download, 5808 buffers", BigSize, bench.ParvaneBig(false, 5808), curlDown, lftpDown);
-        Report("1 GiB upload, 58080 buffers", BigSize, bench.ParvaneBig(true, 58080), curlUp, lftpUp);
-        Report("1 GiB upload, 5808 buffers", BigSize, bench.ParvaneBig(true, 5808), curlUp, lftpUp);
         const std::int64_t smallBytes = SmallCount * SmallSize;
-        Report("1000 x 64 KiB download", smallBytes, bench.ParvaneSmall(false, 58080), bench.CurlSmall(false),
-               bench.LftpSmall(false));
-        Report("1000 x 64 KiB upload", smallBytes, bench.ParvaneSmall(true, 58080), bench.CurlSmall(true),
-               bench.LftpSmall(true));
+        const double curlSmallDown = bench.CurlSmall(false);
+        const double lftpSmallDown = bench.LftpSmall(false);
+        const double curlSmallUp = bench.CurlSmall(true);
+        const double lftpSmallUp = bench.LftpSmall(true);
+        for (const auto& [name, size] : settings)
+            Report(("1 GiB download, " + std::string(name)).c_str(), BigSize, bench.ParvaneBig(false, size), curlDown,
+                   lftpDown);
+        for (const auto& [name, size] : settings)
+            Report(("1 GiB upload, " + std::string(name)).c_str(), BigSize, bench.ParvaneBig(true, size), curlUp,
+                   lftpUp);
+        for (const auto& [name, size] : settings)
+            Report(("1000 x 64 KiB download, " + std::string(name)).c_str(), smallBytes,
+                   bench.ParvaneSmall(false, size), curlSmallDown, lftpSmallDown);
+        for (const auto& [name, size] : settings)
+            Report(("1000 x 64 KiB upload, " + std::string(name)).c_str(), smallBytes, bench.ParvaneSmall(true, size),
+                   curlSmallUp, lftpSmallUp);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
         return 1;

@@ -35,6 +35,9 @@ FtpClient::~FtpClient() = default;
 
 int FtpClient::EffectiveReadTimeout() const { return ReadTimeout > 0 ? ReadTimeout : LongestReadTimeoutMs; }
 
+// A data port that never answers (a firewall dropping the passive range) would otherwise wait out the system's limit.
+int FtpClient::DataConnectTimeout() const { return connectTimeout_ > 0 ? connectTimeout_ : EffectiveReadTimeout(); }
+
 void FtpClient::ReportStatus(FtpStatus status, const std::string& text) {
     if (LogIntercept.Status)
         LogIntercept.Status(text);
@@ -66,7 +69,7 @@ void FtpClient::WriteControl(const std::string& line) {
     if (LogIntercept.Sent)
         LogIntercept.Sent(line);
     try {
-        control_.Write(line.data(), line.size());
+        control_.Write(line.data(), line.size(), EffectiveReadTimeout());
     } catch (const SocketError& error) {
         if (!control_.IsOpen()) {
             closedByPeer_ = error.ErrorCode != socketcodes::ConnectionAborted;
@@ -177,6 +180,7 @@ void FtpClient::Connect(int timeoutMs) {
     const bool viaProxy = ProxySettings.ProxyType != fpcmNone && !ProxySettings.Host.empty();
     closedByPeer_ = false;
     inputBuffer_.clear();
+    connectTimeout_ = timeoutMs;
     control_.Connect(viaProxy ? ProxySettings.Host : Host, viaProxy ? ProxySettings.Port : Port, timeoutMs,
                      BoundIP, ControlSliceMs,
                      [this](FtpStatus status, const std::string& text) { ReportStatus(status, text); });

@@ -68,6 +68,7 @@ public:
     std::string Password = "guest@example.org";
     bool Passive = false;
     int ReadTimeout = 10000;
+    // How many bytes pass between progress reports; socket calls move more at a time.
     int RecvBufferSize = 4000;
     int SendBufferSize = 4000;
     std::string BoundIP = "0.0.0.0";
@@ -131,6 +132,7 @@ private:
     class FileSink;
     class TextSink;
     class DataSource;
+    class ProgressSteps;
 
     // Control connection.
     void ReportStatus(FtpStatus status, const std::string& text);
@@ -140,6 +142,7 @@ private:
     void ConnectionLost();
     void CheckAccepted(const std::vector<int>& accepted) const;
     int EffectiveReadTimeout() const;
+    int DataConnectTimeout() const;
 
     // Login conversations.
     void UserStep(const std::string& user, const std::string& password);
@@ -148,6 +151,7 @@ private:
     // Data connections.
     void Download(const std::string& command, DataSink& sink, std::optional<std::int64_t> restartAt);
     void Upload(const std::string& command, DataSource& source);
+    bool OnIPv6() const;
     std::pair<std::string, int> RequestPassive();
     void OpenPassiveChannel();
     void ConnectPassiveChannel(const std::pair<std::string, int>& address);
@@ -170,6 +174,7 @@ private:
     std::vector<std::string> listResult_;
     std::optional<ListingEntries> directoryListing_;
     FtpTransferType transferType_ = ftBinary;
+    int connectTimeout_ = 0;
     bool resumeChecked_ = false;
     bool resumeSupported_ = false;
     bool closedByPeer_ = false;
@@ -179,3 +184,5 @@ private:
 
 // Host and port of a PASV reply line: the text between the first parentheses, or after the last blank.
 std::pair<std::string, int> ParsePassiveReply(const std::string& line);
+// The port of an EPSV reply ("(|||port|)"), -1 when there is none.
+int ParseExtendedPassiveReply(const std::string& line);

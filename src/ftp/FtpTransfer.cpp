@@ -19,6 +19,8 @@ namespace {
 
 constexpr int DataSliceMs = 1000;
 constexpr int ActiveBacklog = 15;
+// Bytes one socket read or write may move; few system calls keep a fast link busy.
+constexpr std::size_t SocketIoSize = 1024 * 1024;
 
 std::string SystemErrorText(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
@@ -91,6 +93,22 @@ std::pair<std::string, int> ParsePassiveReply(const std::string& line) {
     if (!high || !low || *high < 0 || *high > 255 || *low < 0 || *low > 255)
         return {"", -1};
     return {host, *high * 256 + *low};
+}
+
+int ParseExtendedPassiveReply(const std::string& line) {
+    // "229 Entering Extended Passive Mode (|||6446|)": the character after "(" delimits the fields.
+    const std::size_t open = line.find('(');
+    const std::size_t close = line.find(')', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || close == std::string::npos || close - open < 6)
+        return -1;
+    const std::string text = line.substr(open + 1, close - open - 1);
+    const char delimiter = text.front();
+    if (text.size() < 5 || text[1] != delimiter || text[2] != delimiter || text.back() != delimiter)
+        return -1;
+    const std::optional<int> port = ParseNumber(text.substr(3, text.size() - 4));
+    if (!port || *port <= 0 || *port > 65535)
+        return -1;
+    return *port;
 }
 
 // Where downloaded bytes go.
@@ -192,10 +210,15 @@ void FtpClient::Abort() {
     dataChannel_->Close();
 }
 
+bool FtpClient::OnIPv6() const { return control_.PeerAddress().find(':') != std::string::npos; }
+
 std::pair<std::string, int> FtpClient::RequestPassive() {
-    SendCommand("PASV", {227});
+    // PASV and PORT carry only IPv4 addresses.
+    const bool extended = OnIPv6();
+    SendCommand(extended ? "EPSV" : "PASV", {extended ? 229 : 227});
     const std::string line = TrimControl(lastReply_.Text.empty() ? std::string() : lastReply_.Text.front());
-    auto address = ParsePassiveReply(line);
+    auto address = extended ? std::pair(control_.PeerAddress(), ParseExtendedPassiveReply(line))
+                            : ParsePassiveReply(line);
     if (address.second <= 0)
         throw FtpReplyError(lastReply_.NumericCode, lastReply_.FormattedText());
     return address;
@@ -212,7 +235,7 @@ void FtpClient::ConnectPassiveChannel(const std::pair<std::string, int>& address
     if (address.first != peer)
         LOG("PASV reply names %s, connecting to %s", address.first.c_str(), peer.c_str());
     dataChannel_ = std::make_unique<TcpSocket>();
-    dataChannel_->Connect(peer, address.second, 0, "", DataSliceMs, nullptr);
+    dataChannel_->Connect(peer, address.second, DataConnectTimeout(), "", DataSliceMs, nullptr);
     // An abort while the connect was under way found nothing to close yet.
     if (aborted_)
         dataChannel_->Close();
@@ -225,9 +248,13 @@ void FtpClient::OpenActiveChannel() {
         dataChannel_->Listen(address, DataPortMin, DataPortMax, ActiveBacklog);
     else
         dataChannel_->Listen(address, DataPort, 0, ActiveBacklog);
+    const int port = dataChannel_->LocalPort();
+    if (OnIPv6()) {
+        SendCommand("EPRT |2|" + address + "|" + std::to_string(port) + "|", {200});
+        return;
+    }
     std::string portText = address;
     std::replace(portText.begin(), portText.end(), '.', ',');
-    const int port = dataChannel_->LocalPort();
     SendCommand("PORT " + portText + "," + std::to_string(port / 256) + "," + std::to_string(port % 256), {200});
 }
 
@@ -237,52 +264,71 @@ void FtpClient::AcceptActiveChannel() {
     *dataChannel_ = std::move(accepted);
 }
 
+// Progress goes out once per block of the buffer size, at most once per socket call; the socket
+// calls themselves move up to SocketIoSize bytes whatever the buffer size, which only paces the reports.
+class FtpClient::ProgressSteps {
+public:
+    ProgressSteps(FtpClient& client, WorkMode mode, int blockSize)
+        : client_(client), mode_(mode), blockSize_(std::max(blockSize, 1)) {}
+    std::int64_t Total() const { return total_; }
+    // True when a whole block has passed since the last report.
+    bool Add(std::size_t count) {
+        total_ += static_cast<std::int64_t>(count);
+        if (total_ - reported_ < blockSize_)
+            return false;
+        Report();
+        return true;
+    }
+    void Flush() {
+        if (total_ > reported_)
+            Report();
+    }
+
+private:
+    void Report() {
+        reported_ = total_;
+        client_.Work(mode_, total_);
+    }
+
+    FtpClient& client_;
+    WorkMode mode_;
+    std::int64_t blockSize_;
+    std::int64_t total_ = 0;
+    std::int64_t reported_ = 0;
+};
+
 void FtpClient::ReceiveUntilClosed(DataSink& sink) {
-    const std::size_t blockSize = static_cast<std::size_t>(std::max(RecvBufferSize, 1));
-    std::vector<char> block(blockSize);
+    std::vector<char> buffer(std::max<std::size_t>(SocketIoSize, static_cast<std::size_t>(std::max(RecvBufferSize, 1))));
+    ProgressSteps progress(*this, WorkMode::Read, RecvBufferSize);
     const int fullBudget = EffectiveReadTimeout();
     int budget = fullBudget;
-    std::int64_t total = 0;
-    bool closed = false;
     WorkBegin(WorkMode::Read, 0);
     try {
-        while (!closed) {
-            std::size_t filled = 0;
-            bool timedOut = false;
-            while (filled < blockSize && !closed && !timedOut) {
-                std::size_t received = 0;
-                TcpSocket::ReadResult result = TcpSocket::ReadResult::Closed;
-                try {
-                    if (dataChannel_->IsOpen() || !aborted_)
-                        result = dataChannel_->Read(block.data() + filled, blockSize - filled, DataSliceMs, received);
-                } catch (const NotConnectedError&) {
-                    if (!aborted_)
-                        throw;
-                } catch (const SocketError&) {
-                    if (filled > 0)
-                        sink.Write(block.data(), filled);
+        for (bool closed = false; !closed;) {
+            std::size_t received = 0;
+            TcpSocket::ReadResult result = TcpSocket::ReadResult::Closed;
+            try {
+                if (dataChannel_->IsOpen() || !aborted_)
+                    result = dataChannel_->Read(buffer.data(), buffer.size(), DataSliceMs, received);
+            } catch (const NotConnectedError&) {
+                if (!aborted_)
                     throw;
-                }
-                if (result == TcpSocket::ReadResult::Data)
-                    filled += received;
-                else if (result == TcpSocket::ReadResult::Closed)
-                    closed = true;
-                else
-                    timedOut = true;
             }
-            if (filled > 0) {
-                sink.Write(block.data(), filled);
-                total += static_cast<std::int64_t>(filled);
-                Work(WorkMode::Read, total);
-            }
-            if (filled == blockSize) {
-                budget = fullBudget;
-            } else if (timedOut) {
+            if (result == TcpSocket::ReadResult::Data) {
+                sink.Write(buffer.data(), received);
+                // Each block that arrives renews the time the server has for the next one.
+                if (progress.Add(received))
+                    budget = fullBudget;
+            } else if (result == TcpSocket::ReadResult::Closed) {
+                closed = true;
+            } else {
+                progress.Flush();
                 budget -= DataSliceMs;
                 if (budget <= 0)
                     throw ReadTimeoutError();
             }
         }
+        progress.Flush();
     } catch (...) {
         WorkEnd(WorkMode::Read);
         throw;
@@ -291,22 +337,21 @@ void FtpClient::ReceiveUntilClosed(DataSink& sink) {
 }
 
 void FtpClient::SendAll(DataSource& source) {
-    const std::size_t blockSize = static_cast<std::size_t>(std::max(SendBufferSize, 1));
-    std::vector<char> block(blockSize);
-    std::int64_t total = 0;
+    std::vector<char> buffer(std::max<std::size_t>(SocketIoSize, static_cast<std::size_t>(std::max(SendBufferSize, 1))));
+    ProgressSteps progress(*this, WorkMode::Write, SendBufferSize);
     WorkBegin(WorkMode::Write, source.Remaining());
     try {
-        for (std::size_t count; (count = source.Read(block.data(), blockSize)) > 0;) {
+        for (std::size_t count; (count = source.Read(buffer.data(), buffer.size())) > 0;) {
             try {
-                dataChannel_->Write(block.data(), count);
+                dataChannel_->Write(buffer.data(), count, EffectiveReadTimeout());
             } catch (const SocketError& error) {
                 if (MeansDataConnectionGone(error))
                     break;
                 throw;
             }
-            total += static_cast<std::int64_t>(count);
-            Work(WorkMode::Write, total);
+            progress.Add(count);
         }
+        progress.Flush();
     } catch (...) {
         WorkEnd(WorkMode::Write);
         throw;

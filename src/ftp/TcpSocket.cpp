@@ -132,17 +132,20 @@ std::string NormalizeAddress(const std::string& address) {
 
 TcpSocket::~TcpSocket() { Close(); }
 
-TcpSocket::TcpSocket(TcpSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+TcpSocket::TcpSocket(TcpSocket&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), closeRequested_(other.closeRequested_) {}
 
 TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = std::exchange(other.fd_, -1);
+        closeRequested_ = other.closeRequested_;
     }
     return *this;
 }
 
 void TcpSocket::Close() {
+    closeRequested_ = true;
     if (fd_ >= 0)
         ::close(std::exchange(fd_, -1));
 }
@@ -152,6 +155,7 @@ bool TcpSocket::WaitFor(short events, int waitMs) const { return PollFor(fd_, ev
 void TcpSocket::Connect(const std::string& host, int port, int connectTimeoutMs, const std::string& boundIp,
                         int sliceMs, const SocketStatusHandler& status) {
     Close();
+    closeRequested_ = false;
     if (status)
         status(FtpStatus::Resolving, "Resolving hostname " + host + ".");
     const AddressInfo addresses = Resolve(host, port, 0);
@@ -171,6 +175,9 @@ void TcpSocket::Connect(const std::string& host, int port, int connectTimeoutMs,
             bool writable = false;
             while (!writable) {
                 CallSocketWaitHook();
+                // The descriptor is not ours yet, so a close during the wait only leaves this note.
+                if (closeRequested_)
+                    throw socketcodes::FromCode(socketcodes::ConnectionAborted);
                 int slice = sliceMs;
                 if (connectTimeoutMs > 0) {
                     const int remaining = connectTimeoutMs - MillisecondsSince(start);
@@ -269,9 +276,8 @@ TcpSocket::ReadResult TcpSocket::Read(char* buffer, std::size_t size, int waitMs
     }
 }
 
-void TcpSocket::Write(const char* data, std::size_t size) {
+void TcpSocket::Write(const char* data, std::size_t size, int timeoutMs) {
     constexpr int retryPauseMs = 50;
-    constexpr int retryLimitMs = 60000;
     int failedMs = 0;
     while (size > 0) {
         if (!IsOpen())
@@ -293,7 +299,7 @@ void TcpSocket::Write(const char* data, std::size_t size) {
                 Close();
             throw socketcodes::FromErrnoError(error);
         }
-        if (failedMs > retryLimitMs) {
+        if (failedMs >= timeoutMs) {
             Close();
             throw socketcodes::FromCode(socketcodes::TimedOut);
         }

@@ -35,7 +35,8 @@ public:
     TcpSocket(const TcpSocket&) = delete;
     TcpSocket& operator=(const TcpSocket&) = delete;
 
-    // connectTimeoutMs <= 0 leaves the limit to the system.
+    // connectTimeoutMs <= 0 leaves the limit to the system. Closing the socket from the wait hook
+    // ends a connect in progress with ConnectionAborted.
     void Connect(const std::string& host, int port, int connectTimeoutMs, const std::string& boundIp,
                  int sliceMs, const SocketStatusHandler& status);
     // Binds to localAddress on a port in [portMin, portMax], or the system's choice when portMax is 0.
@@ -46,8 +47,8 @@ public:
 
     // Waits at most waitMs for data. Throws NotConnectedError when the socket is not open.
     ReadResult Read(char* buffer, std::size_t size, int waitMs, std::size_t& received);
-    // Sends all bytes; a full send buffer is waited out in 50 ms steps for at most 60 s.
-    void Write(const char* data, std::size_t size);
+    // Sends all bytes; fails with TimedOut when the peer takes nothing for timeoutMs.
+    void Write(const char* data, std::size_t size, int timeoutMs);
     void Close();
 
     bool IsOpen() const { return fd_ >= 0; }
@@ -62,6 +63,7 @@ private:
     bool WaitFor(short events, int waitMs) const;
 
     int fd_ = -1;
+    bool closeRequested_ = false;
 };
 
 // The address in its plain form: IPv4-mapped IPv6 addresses become dotted IPv4.

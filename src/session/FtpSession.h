@@ -4,6 +4,7 @@
 #include "ftp/FtpClient.h"
 #include "model/LinkList.h"
 #include "session/BusyMark.h"
+#include "session/ServerLogText.h"
 
 #include <QObject>
 #include <QString>
@@ -113,6 +114,7 @@ private:
     void OnFtpStatus(FtpStatus status);
     void AfterLogin();
     void objLogReceived(const std::string& data);
+    void AddLogLines(const std::vector<std::string>& lines);
     void objLogSent(const std::string& data);
     void objLogStatus(const std::string& text);
     std::string ConnectErrorMessage(const std::exception& error);
@@ -140,4 +142,5 @@ private:
     double localZoneOffset_ = 0;
     std::vector<std::string> welcomeLines_;
     std::vector<std::string> logLines_;
+    ReceivedLogText receivedLog_{"RX: "};
 };

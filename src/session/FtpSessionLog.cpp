@@ -8,15 +8,21 @@
 
 #include <fstream>
 
-void FtpSession::AddLogText(const std::string& text) {
-    for (const std::string& line : SplitLogLines(text)) {
+void FtpSession::AddLogLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
         logLines_.push_back(line);
         emit logLineAdded(QString::fromStdString(line));
     }
 }
 
+void FtpSession::AddLogText(const std::string& text) {
+    // A reply line still waiting for its end came first.
+    AddLogLines(receivedLog_.Flush());
+    AddLogLines(SplitLogLines(text));
+}
+
 void FtpSession::objLogReceived(const std::string& data) {
-    AddLogText("RX: " + data);
+    AddLogLines(receivedLog_.Add(data));
     LOG("RX: %s", Trim(data).c_str());
     emit serverDataReceived(QString::fromStdString(data));
     if (const std::optional<std::string> quota = QuotaAnnouncement(data))
@@ -34,6 +40,7 @@ void FtpSession::objLogStatus(const std::string& text) { AddLogText("ST: " + tex
 
 void FtpSession::ClearServerLog() {
     logLines_.clear();
+    receivedLog_.Clear();
     emit logCleared();
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/TextTrim.h"
 
+#include <utility>
+
 namespace {
 
 const char* const kFiltered = "(* content filtered *)";
@@ -40,6 +42,24 @@ std::vector<std::string> SplitLogLines(const std::string& text) {
         lineFeed = text.find('\n', start);
     }
     return lines;
+}
+
+std::vector<std::string> ReceivedLogText::Add(const std::string& data) {
+    std::string text = pending_.empty() ? tag_ + data : pending_ + data;
+    const std::size_t lastLineFeed = text.rfind('\n');
+    if (lastLineFeed == std::string::npos) {
+        pending_ = std::move(text);
+        return {};
+    }
+    pending_ = text.substr(lastLineFeed + 1);
+    text.erase(lastLineFeed + 1);
+    return SplitLogLines(text);
+}
+
+std::vector<std::string> ReceivedLogText::Flush() {
+    if (pending_.empty())
+        return {};
+    return SplitLogLines(std::exchange(pending_, std::string()));
 }
 
 std::string FilterSecrets(const std::string& command) {

@@ -2,6 +2,7 @@
 #include "ftp/FtpClient.h"
 #include "ftp/FtpErrors.h"
 #include "ftp/FtpTestHelpers.h"
+#include "support/LoopbackSocket.h"
 #include "support/ScriptedServer.h"
 #include "support/TestEnvironment.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <sstream>
 #include <thread>
 
 using testenv::ReadFile;
@@ -230,6 +232,21 @@ TEST(FtpPassiveReply, ParsesBothFormsAndRejectsMalformedOnes) {
     }
 }
 
+TEST(FtpPassiveReply, ExtendedRepliesGiveThePortOrNone) {
+    const std::pair<std::string, int> cases[] = {
+        {"Entering Extended Passive Mode (|||6446|)", 6446},
+        {"Entering extended passive mode (!!!65535!).", 65535},
+        {"Entering Extended Passive Mode (|||0|)", -1},
+        {"Entering Extended Passive Mode (|||70000|)", -1},
+        {"Entering Extended Passive Mode (||6446|)", -1},
+        {"Entering Extended Passive Mode (|1|::1|6446|)", -1},
+        {"Entering Extended Passive Mode |||6446|", -1},
+        {"", -1},
+    };
+    for (const auto& [line, port] : cases)
+        EXPECT_EQ(ParseExtendedPassiveReply(line), port) << line;
+}
+
 TEST_F(FtpClientScriptedTest, MalformedPassiveReplyIsAReplyError) {
     ScriptedServer server(Answering({"227 Entering Passive Mode (1,2,3)"}));
     ConnectTo(server);
@@ -393,6 +410,77 @@ TEST_F(FtpClientScriptedTest, ActiveModeWaitEndsByTimeoutOrAbort) {
         EXPECT_FALSE(client.HasDataChannel());
         client.Disconnect();
     }
+}
+
+TEST_F(FtpClientScriptedTest, PassiveConnectToASilentPortEndsByTimeoutOrAbort) {
+    struct Case {
+        const char* name;
+        int connectTimeoutMs;
+        int readTimeoutMs;
+        bool abort;
+    };
+    const Case cases[] = {
+        {"connect time-out", 1000, 60000, false},
+        {"read time-out without a connect time-out", 0, 1000, false},
+        {"abort", 0, 60000, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SilentPort silent;
+        ScriptedServer server([port = silent.Port()](ScriptedSession& s) {
+            s.Reply("220 ready");
+            s.ReadLine();
+            s.Reply("227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers("127.0.0.1", port) + ")");
+            s.Control().ReceiveAll(10000);
+        });
+        client.Host = "127.0.0.1";
+        client.Port = server.Port();
+        client.Passive = true;
+        client.ReadTimeout = test.readTimeoutMs;
+        client.Connect(test.connectTimeoutMs);
+        const auto start = std::chrono::steady_clock::now();
+        WaitHookGuard hook([this, &test, start] {
+            if (test.abort && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300))
+                client.Abort();
+        });
+        try {
+            client.List(nullptr, "", true);
+            ADD_FAILURE() << "listed";
+        } catch (const ConnectTimeoutError&) {
+            EXPECT_FALSE(test.abort);
+        } catch (const SocketError& error) {
+            EXPECT_TRUE(test.abort);
+            EXPECT_EQ(error.ErrorCode, 10053) << error.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_FALSE(client.HasDataChannel());
+        client.Disconnect();
+    }
+}
+
+TEST_F(FtpClientScriptedTest, UploadToAServerThatStopsReadingEndsByTheReadTimeout) {
+    ScriptedServer server([](ScriptedSession& s) {
+        s.Reply("220 ready");
+        s.ReadLine();
+        s.Reply(PassiveReply(s));
+        s.ReadLine();
+        ScriptedConnection data = s.AcceptData();
+        s.Reply("150 go");
+        s.Control().ReceiveAll(20000);  // the data connection is never read
+    });
+    ConnectTo(server);
+    client.ReadTimeout = 1000;
+    std::istringstream source(std::string(32 << 20, 'x'));
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        client.Put(source, "big.bin", false);
+        ADD_FAILURE() << "uploaded";
+    } catch (const SocketError& error) {
+        EXPECT_EQ(error.ErrorCode, 10060) << error.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_FALSE(client.HasDataChannel());
+    client.Disconnect();
 }
 
 TEST_F(FtpClientScriptedTest, ServerClosingTheControlConnectionIsNoticed) {

@@ -17,11 +17,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 using ftptest::PatternBytes;
 using testenv::ReadFile;
@@ -45,10 +47,11 @@ std::string ParamName(const testing::TestParamInfo<ServerParam>& info) {
 // the remote folder the tests work in.
 class RealServer {
 public:
-    RealServer(ServerKind kind, int rate) {
+    RealServer(ServerKind kind, int rate, const std::string& address = "127.0.0.1") {
         if (kind == ServerKind::Pyftpdlib) {
             PyftpdlibServer::Options options;
             options.rate = rate;
+            options.address = address;
             pyftpdlib_ = std::make_unique<PyftpdlibServer>(options);
             port = pyftpdlib_->Port();
             user = options.user;
@@ -58,6 +61,7 @@ public:
         } else {
             VsftpdServer::Options options;
             options.rate = rate;
+            options.address = address;
             vsftpd_ = std::make_unique<VsftpdServer>(options);
             port = vsftpd_->Port();
             user = "anonymous";
@@ -80,9 +84,9 @@ private:
 
 class FtpClientServerTest : public testing::TestWithParam<ServerParam> {
 protected:
-    void StartServer(int rate = 0) {
-        server = std::make_unique<RealServer>(GetParam().kind, rate);
-        client.Host = "127.0.0.1";
+    void StartServer(int rate = 0, const std::string& address = "127.0.0.1") {
+        server = std::make_unique<RealServer>(GetParam().kind, rate, address);
+        client.Host = address;
         client.Port = server->port;
         client.Username = server->user;
         client.Password = server->password;
@@ -91,8 +95,8 @@ protected:
         client.OnStatus = [this](const void*, FtpStatus status, const std::string&) { statuses.push_back(status); };
     }
 
-    void ConnectAndLogin(int rate = 0) {
-        StartServer(rate);
+    void ConnectAndLogin(int rate = 0, const std::string& address = "127.0.0.1") {
+        StartServer(rate, address);
         client.Connect(5000);
         client.Login();
         client.ChangeDir(server->remoteFolder);
@@ -163,6 +167,59 @@ TEST_P(FtpClientServerTest, TransfersAreByteExactBothWays) {
             EXPECT_EQ(*(work.end() - 2), std::to_string(size));
         }
     }
+}
+
+TEST_P(FtpClientServerTest, ListsAndTransfersOverIPv6) {
+    if (!HasIPv6Loopback())
+        GTEST_SKIP() << "this machine has no IPv6 loopback address ::1";
+    ConnectAndLogin(0, "::1");
+    std::string sent;
+    client.LogIntercept.Sent = [&sent](const std::string& data) { sent += data; };
+    const std::string content = PatternBytes(300000, 6);
+    WriteFile(Local("up"), content);
+    client.Put(Local("up"), "six.bin", false);
+    client.Get("six.bin", Local("down"), true, false);
+    EXPECT_EQ(ReadFile(Local("down")), content);
+    std::vector<std::string> names;
+    client.List(&names, "", false);
+    EXPECT_NE(std::find(names.begin(), names.end(), "six.bin"), names.end());
+    // PASV and PORT cannot carry an IPv6 address.
+    const std::string expected = GetParam().passive ? "EPSV\r\n" : "EPRT |2|::1|";
+    EXPECT_NE(sent.find(expected), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("PASV"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("PORT"), std::string::npos) << sent;
+}
+
+TEST_P(FtpClientServerTest, SmallBuffersPaceProgressButNotSocketCalls) {
+    ConnectAndLogin();
+    client.RecvBufferSize = 5808;
+    client.SendBufferSize = 5808;
+    std::vector<std::int64_t> totals;
+    client.OnWork = [&totals](const void*, WorkMode, std::int64_t total) {
+        // A progress handler that sleeps, as a speed limit does, lets the data pile up meanwhile.
+        if (totals.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        totals.push_back(total);
+    };
+    auto largestStep = [&totals] {
+        std::int64_t largest = 0;
+        for (std::size_t i = 0; i < totals.size(); ++i)
+            largest = std::max(largest, totals[i] - (i == 0 ? 0 : totals[i - 1]));
+        return largest;
+    };
+    const std::string content = PatternBytes(4 * 1024 * 1024 + 3, 17);
+    WriteFile(Local("up"), content);
+    client.Put(Local("up"), "paced.bin", false);
+    EXPECT_EQ(totals.back(), static_cast<std::int64_t>(content.size()));
+    EXPECT_GE(largestStep(), 256 * 1024);
+
+    totals.clear();
+    client.Get("paced.bin", Local("down"), true, false);
+    EXPECT_EQ(ReadFile(Local("down")), content);
+    EXPECT_EQ(totals.back(), static_cast<std::int64_t>(content.size()));
+    EXPECT_GT(largestStep(), 5808);
+    for (std::size_t i = 1; i + 1 < totals.size(); ++i)
+        EXPECT_GE(totals[i] - totals[i - 1], 5808) << "more than one report per block";
 }
 
 TEST_P(FtpClientServerTest, ListAndNamesOnlyListing) {
@@ -307,17 +364,10 @@ TEST_P(FtpClientServerTest, AbortInTheMiddleLeavesTheConnectionUsable) {
 }
 
 TEST(FtpClientConnect, ConnectThatNeverCompletesTimesOut) {
-    // A listener whose queue is full drops further connection requests, so the connect hangs.
-    ListeningPort listener(0);
-    sockaddr_in address = LoopbackAddress(listener.Port());
-    std::vector<int> queued;
-    for (int i = 0; i < 4; ++i) {
-        queued.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-        ::connect(queued.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-    }
+    SilentPort silent;
     FtpClient client;
     client.Host = "127.0.0.1";
-    client.Port = ntohs(address.sin_port);
+    client.Port = silent.Port();
     try {
         client.Connect(500);
         ADD_FAILURE() << "connected";
@@ -326,8 +376,6 @@ TEST(FtpClientConnect, ConnectThatNeverCompletesTimesOut) {
     } catch (const FtpError& error) {
         ADD_FAILURE() << error.what();
     }
-    for (const int fd : queued)
-        ::close(fd);
 }
 
 TEST(FtpClientConnect, RefusedPortAndUnknownHostGiveSocketErrors) {

@@ -7,6 +7,9 @@
 
 #include <QPushButton>
 
+#include <chrono>
+#include <thread>
+
 using testenv::ReadFile;
 
 namespace {
@@ -56,6 +59,29 @@ TEST_F(SessionTest, RepliesAreSplitIntoTaggedLinesAndQuotaGoesToTheStatusBar) {
     EXPECT_EQ(Status(0), "Quota: 1000 of 5000 authorized bytes used");
     session->Client().Disconnect();
     server.Finish();
+}
+
+TEST_F(SessionTest, AReplyCutAcrossTwoReadsKeepsItsBeginning) {
+    ScriptedServer server([](ScriptedSession& session) {
+        session.Send("220-Welcome\r\n220 rea");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        session.Send("dy\r\n");
+        session.ReadLine(5000);
+        session.Send("200 last words without a line feed");
+        session.Control().Close();
+    });
+    ConnectClientOnly(server.Port());
+    session->Client().SendCommand("NOOP");
+    server.Finish();
+    const std::vector<std::string> lines = session->ServerLogLines();
+    const auto greeting = std::find(lines.begin(), lines.end(), "RX: 220-Welcome");
+    ASSERT_NE(greeting, lines.end()) << LogText();
+    ASSERT_GE(lines.end() - greeting, 5) << LogText();
+    EXPECT_EQ(*(greeting + 1), "220 ready") << LogText();
+    EXPECT_EQ(*(greeting + 2), "TX: NOOP") << LogText();
+    // An unfinished line goes out before anything else is logged.
+    EXPECT_EQ(*(greeting + 3), "RX: 200 last words without a line feed") << LogText();
+    EXPECT_EQ(*(greeting + 4), "ST: Disconnected.") << LogText();
 }
 
 TEST_F(SessionTest, ClearAndSave) {

@@ -11,6 +11,32 @@ TEST(ServerLogText, SplitsAtLineFeedsAndDropsTheUnfinishedTail) {
     EXPECT_EQ(SplitLogLines("\n"), (Lines{""}));
 }
 
+TEST(ServerLogText, ReceivedChunksCutAnywhereGiveWholeLines) {
+    struct Case {
+        std::vector<std::string> chunks;
+        Lines lines;    // what the chunks add
+        Lines flushed;  // the unfinished rest
+    };
+    const Case cases[] = {
+        {{"220 Hel", "lo\r\n"}, {"RX: 220 Hello"}, {}},
+        {{"220-a\r\n220 Hel", "lo\r\n"}, {"RX: 220-a", "220 Hello"}, {}},
+        {{"220-a\r", "\n220 b\r\n"}, {"RX: 220-a", "220 b"}, {}},
+        {{"220-a\r\n", "220 b\r\n"}, {"RX: 220-a", "RX: 220 b"}, {}},
+        {{"2", "2", "0 ok\r\n150 go"}, {"RX: 220 ok"}, {"150 go"}},
+        {{"421 bye"}, {}, {"RX: 421 bye"}},
+    };
+    for (const Case& test : cases) {
+        ReceivedLogText received("RX: ");
+        Lines lines;
+        for (const std::string& chunk : test.chunks)
+            for (const std::string& line : received.Add(chunk))
+                lines.push_back(line);
+        EXPECT_EQ(lines, test.lines) << test.chunks.front();
+        EXPECT_EQ(received.Flush(), test.flushed) << test.chunks.front();
+        EXPECT_TRUE(received.Flush().empty());
+    }
+}
+
 TEST(ServerLogText, SecretArgumentsAreFiltered) {
     struct Case {
         const char* sent;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
 
@@ -124,12 +125,25 @@ int FreeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
-bool WaitForGreeting(int port, const std::string& prefix, int timeoutMs) {
+bool WaitForGreeting(int port, const std::string& prefix, int timeoutMs, const std::string& host) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    if (host.find(':') != std::string::npos) {
+        auto& address6 = reinterpret_cast<sockaddr_in6&>(address);
+        address6.sin6_family = AF_INET6;
+        address6.sin6_port = htons(static_cast<uint16_t>(port));
+        ::inet_pton(AF_INET6, host.c_str(), &address6.sin6_addr);
+        length = sizeof address6;
+    } else {
+        auto& address4 = reinterpret_cast<sockaddr_in&>(address);
+        address4 = LoopbackAddress(port);
+        ::inet_pton(AF_INET, host.c_str(), &address4.sin_addr);
+        length = sizeof address4;
+    }
     while (RemainingMs(deadline) > 0) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = LoopbackAddress(port);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
             std::string text;
             char chunk[256];
             pollfd entry{fd, POLLIN, 0};

@@ -28,5 +28,5 @@ private:
 
 // A TCP port on 127.0.0.1 that was free a moment ago.
 int FreeLoopbackPort();
-// Waits until something accepts connections on 127.0.0.1:port and sends a line starting with prefix.
-bool WaitForGreeting(int port, const std::string& prefix, int timeoutMs);
+// Waits until something accepts connections on host:port and sends a line starting with prefix.
+bool WaitForGreeting(int port, const std::string& prefix, int timeoutMs, const std::string& host = "127.0.0.1");

@@ -15,6 +15,18 @@ sockaddr_in LoopbackAddress(int port) {
     return address;
 }
 
+bool HasIPv6Loopback() {
+    const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 1) == 0;
+    ::close(fd);
+    return bound;
+}
+
 ListeningPort::ListeningPort(int backlog) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = LoopbackAddress(0);
@@ -31,4 +43,17 @@ void ListeningPort::Close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+}
+
+SilentPort::SilentPort() {
+    const sockaddr_in address = LoopbackAddress(listener_.Port());
+    for (int i = 0; i < 4; ++i) {
+        queued_.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        ::connect(queued_.back(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+}
+
+SilentPort::~SilentPort() {
+    for (const int fd : queued_)
+        ::close(fd);
 }

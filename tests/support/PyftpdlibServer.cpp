@@ -11,7 +11,7 @@ PyftpdlibServer::PyftpdlibServer(const Options& options) : options_(options) {
     std::filesystem::create_directories(root_);
     std::vector<std::string> argv = {"/usr/bin/python3",
                                      PARVANE_SOURCE_DIR "/tests/support/pyftpdlib_server.py",
-                                     "--root", root_, "--user", options.user, "--password", options.password,
+                                     "--root", root_, "--address", options.address, "--user", options.user, "--password", options.password,
                                      "--perm", options.permissions, "--rate", std::to_string(options.rate)};
     if (!options.passivePorts.empty()) {
         argv.push_back("--passive-ports");

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-// A pyftpdlib server on 127.0.0.1 serving a fresh temporary root to one user.
+// A pyftpdlib server on 127.0.0.1 (or ::1) serving a fresh temporary root to one user.
 class PyftpdlibServer {
 public:
     struct Options {
@@ -16,6 +16,8 @@ public:
         int rate = 0;
         // "min-max", empty to let the system choose.
         std::string passivePorts;
+        // "127.0.0.1" or "::1".
+        std::string address = "127.0.0.1";
     };
 
     PyftpdlibServer() : PyftpdlibServer(Options()) {}

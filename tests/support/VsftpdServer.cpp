@@ -10,13 +10,15 @@
 
 namespace {
 
-void WriteConfig(const std::string& path, const std::string& root, const std::string& emptyFolder, int port,
-                 int rate) {
+void WriteConfig(const std::string& path, const std::string& root, const std::string& emptyFolder,
+                 const std::string& address, int port, int rate) {
     std::ofstream config(path);
-    config << "listen=YES\n"
-              "listen_ipv6=NO\n"
-              "listen_address=127.0.0.1\n"
-              "listen_port="
+    // vsftpd listens on one family only: IPv6 needs listen=NO with listen_ipv6=YES.
+    if (address.find(':') != std::string::npos)
+        config << "listen=NO\nlisten_ipv6=YES\nlisten_address6=" << address << "\n";
+    else
+        config << "listen=YES\nlisten_ipv6=NO\nlisten_address=" << address << "\n";
+    config << "listen_port="
            << port
            << "\n"
               "background=NO\n"
@@ -64,10 +66,10 @@ VsftpdServer::VsftpdServer(const Options& options) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         port_ = FreeLoopbackPort();
         const std::string configPath = folder + "/vsftpd.conf";
-        WriteConfig(configPath, root_, emptyFolder, port_, options.rate);
+        WriteConfig(configPath, root_, emptyFolder, options.address, port_, options.rate);
         process_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/sbin/vsftpd", configPath},
                                                   folder + "/server.log");
-        if (WaitForGreeting(port_, "220", 10000))
+        if (WaitForGreeting(port_, "220", 10000, options.address))
             return;
         process_.reset();
     }

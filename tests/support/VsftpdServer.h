@@ -5,13 +5,15 @@
 #include <memory>
 #include <string>
 
-// A vsftpd server on 127.0.0.1 for anonymous logins. Root() is the read-only top folder;
+// A vsftpd server on 127.0.0.1 (or ::1) for anonymous logins. Root() is the read-only top folder;
 // UploadFolder() ("pub" on the server) may be written. Needs root, as vsftpd does.
 class VsftpdServer {
 public:
     struct Options {
         // Bytes per second on data connections; 0 for no limit.
         int rate = 0;
+        // "127.0.0.1" or "::1".
+        std::string address = "127.0.0.1";
     };
 
     VsftpdServer() : VsftpdServer(Options()) {}

@@ -1,4 +1,4 @@
-"""Test FTP server: one user on a given root, on 127.0.0.1, port chosen by the system.
+"""Test FTP server: one user on a given root, on 127.0.0.1 (or --address), port chosen by the system.
 
 Prints "READY <port>" once it accepts connections.
 """
@@ -16,6 +16,7 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
+    parser.add_argument("--address", default="127.0.0.1")
     parser.add_argument("--perm", default="elradfmwMT")
     parser.add_argument("--passive-ports", default="")
     parser.add_argument("--rate", type=int, default=0, help="bytes per second on data connections")
@@ -41,7 +42,7 @@ def main():
             write_limit = args.rate
         Handler.dtp_handler = Throttled
 
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    server = FTPServer((args.address, 0), Handler)
     print("READY %d" % server.socket.getsockname()[1], flush=True)
     server.serve_forever()
 
