@@ -181,6 +181,9 @@ void FtpClient::Connect(int timeoutMs) {
     closedByPeer_ = false;
     inputBuffer_.clear();
     connectTimeout_ = timeoutMs;
+    // What one server allows says nothing about the next, nor about the same one after a reconnection.
+    resumeChecked_ = false;
+    resumeSupported_ = false;
     control_.Connect(viaProxy ? ProxySettings.Host : Host, viaProxy ? ProxySettings.Port : Port, timeoutMs,
                      BoundIP, ControlSliceMs,
                      [this](FtpStatus status, const std::string& text) { ReportStatus(status, text); });

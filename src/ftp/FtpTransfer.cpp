@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -418,30 +420,85 @@ void FtpClient::Upload(const std::string& command, DataSource& source) {
     ReadFinalReply(true);
 }
 
+namespace {
+
+// A hidden file beside target that takes the new copy, with target's permissions; -1 when the folder refuses.
+int CreateReplacementBeside(const std::string& target, mode_t mode, std::string& replacementName) {
+    const std::size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string pattern = (slash == std::string::npos ? std::string() : folder) + "." + base + ".part-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    static_cast<void>(::fchmod(fd, mode & 07777));
+    replacementName = pattern;
+    return fd;
+}
+
+// Writing goes through a link to the file it names, as an in-place write would.
+std::string ResolvedTarget(const std::string& path) {
+    struct stat info{};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+}  // namespace
+
 void FtpClient::Get(const std::string& remoteName, const std::string& localFileName, bool mayOverwrite,
                     bool resume) {
     struct stat info{};
     const bool exists = ::stat(localFileName.c_str(), &info) == 0;
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+    std::string target = localFileName;
+    std::string replacement;  // the new copy of a file being overwritten, until the transfer has succeeded
+    int fd = -1;
     if (exists) {
         resume = resume && CanResume();
-        if (mayOverwrite && !resume)
-            flags |= O_TRUNC;
-        else if (!(resume && !mayOverwrite))
+        if (mayOverwrite && !resume) {
+            // The old file stays whole until the new one is complete: a refused or broken transfer loses nothing.
+            target = ResolvedTarget(localFileName);
+            fd = CreateReplacementBeside(target, info.st_mode, replacement);
+            flags |= O_TRUNC;  // only when the folder takes no new file
+        } else if (!(resume && !mayOverwrite)) {
             throw FileExistsError();
+        }
     } else {
         // A file that is not there yet has nothing to resume; asking REST of it would only add a way to fail.
         resume = false;
         flags |= O_TRUNC;
     }
-    const int fd = ::open(localFileName.c_str(), flags, 0666);
+    if (fd < 0)
+        fd = ::open(localFileName.c_str(), flags, 0666);
     if (fd < 0)
         throw FtpError(SystemErrorText("Cannot open the local file \"" + localFileName + "\"", errno));
     const off_t end = resume ? ::lseek(fd, 0, SEEK_END) : 0;
     FileSink sink(fd, end);
     if (end < 0)
         throw FtpError(SystemErrorText("Cannot open the local file \"" + localFileName + "\"", errno));
-    Download("RETR " + remoteName, sink, resume ? std::optional<std::int64_t>(end) : std::nullopt);
+    try {
+        Download("RETR " + remoteName, sink, resume ? std::optional<std::int64_t>(end) : std::nullopt);
+    } catch (...) {
+        if (!replacement.empty())
+            ::unlink(replacement.c_str());
+        throw;
+    }
+    if (replacement.empty())
+        return;
+    const int finalCode = lastReply_.NumericCode;
+    if (aborted_ || finalCode < 200 || finalCode > 299) {
+        ::unlink(replacement.c_str());
+        if (aborted_)
+            return;
+        throw FtpReplyError(finalCode, lastReply_.FormattedText());
+    }
+    if (::rename(replacement.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(replacement.c_str());
+        throw FtpError(SystemErrorText("Cannot replace the local file \"" + localFileName + "\"", error));
+    }
 }
 
 void FtpClient::Put(const std::string& localFileName, const std::string& remoteName, bool append) {

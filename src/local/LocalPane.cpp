@@ -61,6 +61,13 @@ private:
 
 LocalPane::LocalPane(FtpSession& session, IconCache& icons, const Widgets& widgets, QObject* parent)
     : QObject(parent), session_(session), icons_(icons), w_(widgets) {
+    remoteFollowLater_ = new QTimer(this);
+    remoteFollowLater_->setInterval(100);
+    remoteFollowLater_->setSingleShot(true);
+    connect(remoteFollowLater_, &QTimer::timeout, this, [this] {
+        if (w_.syncBrowse->isChecked())
+            RemoteFollowsLocal();
+    });
     selectionTimer_ = new QTimer(this);
     selectionTimer_->setObjectName("oLeftSizeTimer");
     selectionTimer_->setInterval(100);

@@ -116,6 +116,7 @@ private:
     QFileSystemModel* shellModel_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* selectionTimer_ = nullptr;
+    QTimer* remoteFollowLater_ = nullptr;  // the remote side follows once the running operation is over
     QTimer* refreshTimer_ = nullptr;
     QLabel* refreshingLabel_ = nullptr;
     std::string currentFolder_;

@@ -5,6 +5,7 @@
 #include "ui/UiFacade.h"
 
 #include <QAction>
+#include <QTimer>
 
 void LocalPane::LocalFollowsRemote() {
     ++localFollowCount_;
@@ -21,6 +22,12 @@ void LocalPane::LocalFollowsRemote() {
 void LocalPane::RemoteFollowsLocal() {
     if (localFollowCount_ > 0 || remoteFollowCount_ > 0)
         return;
+    // A local change while a network operation waits (the folder watcher, a timer) would send commands
+    // in the middle of that operation's conversation: the remote side follows once it is over.
+    if (session_.Busy().IsBusy()) {
+        remoteFollowLater_->start();
+        return;
+    }
     ++remoteFollowCount_;
     const auto remote = RemoteFolderForLocal(currentFolder_, session_.Details().LocalFolder,
                                              session_.Details().RemoteFolder);

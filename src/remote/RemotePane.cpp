@@ -83,6 +83,11 @@ RemotePane::~RemotePane() {
 }
 
 void RemotePane::OnSessionClosed() {
+    // A connection lost while the list is being built: the builder still writes into its entries.
+    if (listChanging_) {
+        sessionClosedPending_ = true;
+        return;
+    }
     const std::string shownFolder = history_->Text();
     if (!shownFolder.empty())
         session_.Details().RemoteFolder = shownFolder;
@@ -99,6 +104,10 @@ bool RemotePane::IsBusy() const { return session_.Busy().IsBusy(); }
 void RemotePane::SetListChanging(bool changing) {
     listChanging_ = changing;
     session_.Busy().SetListRebuilding(changing);
+    if (!changing && sessionClosedPending_) {
+        sessionClosedPending_ = false;
+        OnSessionClosed();
+    }
 }
 
 void RemotePane::SetStatusText(int panel, const std::string& text) { session_.SetStatusText(panel, text); }

@@ -106,6 +106,7 @@ private:
     QAction* optionNewFolderHere_ = nullptr;
     QStandardItem* treePopupNode_ = nullptr;
     bool listChanging_ = false;
+    bool sessionClosedPending_ = false;
     int sortColumn_ = 1;
     bool sortDescending_ = false;
 };

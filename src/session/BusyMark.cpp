@@ -34,5 +34,10 @@ void BusyMark::Show(bool abortable) {
 
 void BusyMark::SetNetworkWaitMode(bool on) {
     networkWaitMode_ = on;
+    // The waits run the event loop: input to the window now would start an operation inside this one.
+    if (inputHold_ && on)
+        qApp->installEventFilter(inputHold_);
+    else if (inputHold_)
+        qApp->removeEventFilter(inputHold_);
     SetSocketWaitHook(on ? std::function<void()>([] { QCoreApplication::processEvents(); }) : std::function<void()>());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 // The one "busy" state of the program. Network waits run the event loop, so
 // anything that would start another network operation asks here first: the
@@ -26,6 +27,9 @@ public:
     bool NetworkWaitMode() const { return networkWaitMode_; }
     void SetNetworkWaitMode(bool on);
 
+    // The window's input filter, put in front of the whole application during network waits.
+    void SetInputHold(QObject* filter) { inputHold_ = filter; }
+
     // Forgets every Begin without an End (the window starts afresh when first shown).
     void Reset() { counter_ = 0; }
 
@@ -42,4 +46,5 @@ private:
     bool listRebuilding_ = false;
     bool transferRunning_ = false;
     bool networkWaitMode_ = false;
+    QPointer<QObject> inputHold_;
 };

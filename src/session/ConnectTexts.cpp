@@ -59,3 +59,10 @@ std::string StatusWord(int status) {
         return {};
     }
 }
+
+std::string ConnectTargetText(const std::string& host, int port, const std::string& errorMessage) {
+    std::string error = errorMessage;
+    for (std::size_t found = error.find("\r\n"); found != std::string::npos; found = error.find("\r\n"))
+        error.replace(found, 2, " ");
+    return "\n\nServer: " + host + ", port " + std::to_string(port) + "\nError: " + error;
+}

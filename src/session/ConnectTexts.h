@@ -14,3 +14,5 @@ extern const char* const kConnectionAbortedMessage;
 extern const char* const kServerUnavailableMessage;
 extern const char* const kNoInternetMessage;
 std::string OtherSocketErrorMessage(const std::string& errorMessage);
+// Added to every connect error: which server was tried and what the system said.
+std::string ConnectTargetText(const std::string& host, int port, const std::string& errorMessage);

@@ -63,6 +63,9 @@ public:
     void SetAbortRequested(bool requested) { abortRequested_ = requested; }
     bool AbortRequested() const { return abortRequested_; }
     bool AbortFollowUpActive() const;
+    // Ends the running operation for good (the program is closing): the data and control connections
+    // close under it and its failure is no longer reported.
+    void AbandonOperation();
 
     bool SetTransferMode(bool binary);
     void FTP_Error(const std::string& title, const std::string& message);
@@ -118,13 +121,18 @@ private:
     void objLogSent(const std::string& data);
     void objLogStatus(const std::string& text);
     std::string ConnectErrorMessage(const std::exception& error);
-    std::string InternetCheckMessage();
+    std::string ConnectErrorText(const std::exception& error, const std::string& host);
+    std::string InternetCheckMessage(const std::string& host);
     bool AskRetry(const std::string& caption, const std::string& errorMessage);
     // Asks while connected and below the number of attempts; otherwise reports. True: try again.
     bool RetryAfterConnectionTrouble(int& attempt, int attempts, const std::string& caption, const std::string& title,
                                      const std::exception& error, bool report);
     std::int64_t FTP_SIZE1(const std::string& path, bool report);
     std::int64_t FTP_SIZE2(const std::string& path);
+    // Back into remoteFolder after a test left it, else into CurrentFolder; failing both, the connection closes.
+    bool ReturnToFolder(const std::string& remoteFolder);
+    // Whether a folder can be entered, without leaving the server's current folder.
+    bool FolderIsThere(const std::string& remotePath);
     const ListingEntry* ListOneName(const std::string& name, bool matchCase);
 
     ConnectionDetails details_;
@@ -138,6 +146,7 @@ private:
     bool aliveCheckRunning_ = false;
     bool abortRequested_ = false;
     bool abortSent_ = false;
+    bool abandoned_ = false;
     std::int64_t lastActivityMs_ = 0;
     double localZoneOffset_ = 0;
     std::vector<std::string> welcomeLines_;

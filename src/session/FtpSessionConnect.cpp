@@ -112,6 +112,7 @@ void FtpSession::Connect() {
         ftp_.ProxySettings = proxy;
     }
     emit connectStarted();
+    abandoned_ = false;
     busy_.Begin(false);
 
     std::string failure;
@@ -157,6 +158,13 @@ void FtpSession::Connect() {
 }
 
 std::string FtpSession::ConnectErrorMessage(const std::exception& error) {
+    const bool viaProxy = ftp_.ProxySettings.ProxyType != fpcmNone && !ftp_.ProxySettings.Host.empty();
+    const std::string host = viaProxy ? ftp_.ProxySettings.Host : ftp_.Host;
+    const int port = viaProxy ? ftp_.ProxySettings.Port : ftp_.Port;
+    return ConnectErrorText(error, host) + ConnectTargetText(host, port, error.what());
+}
+
+std::string FtpSession::ConnectErrorText(const std::exception& error, const std::string& host) {
     if (dynamic_cast<const ReadTimeoutError*>(&error))
         return kReadTimeoutMessage;
     if (const auto* socketError = dynamic_cast<const SocketError*>(&error)) {
@@ -166,15 +174,18 @@ std::string FtpSession::ConnectErrorMessage(const std::exception& error) {
         case 10061:
         case 11001:
         case 11004:
-            return InternetCheckMessage();
+            return InternetCheckMessage(host);
         default:
             return OtherSocketErrorMessage(error.what());
         }
     }
-    return InternetCheckMessage();
+    return InternetCheckMessage(host);
 }
 
-std::string FtpSession::InternetCheckMessage() {
+std::string FtpSession::InternetCheckMessage(const std::string& host) {
+    // A server on the own machine or network is reached without the Internet: asking about it would mislead.
+    if (IsLocalNetworkHost(host))
+        return kServerUnavailableMessage;
     const ProgramSettings& settings = TheProgramSettings();
     for (const HostAndPort& probe : {settings.internetProbeHost1, settings.internetProbeHost2})
         if (CanOpenTcpConnection(probe.host, probe.port, kInternetProbeTimeoutMs))
@@ -317,6 +328,8 @@ bool FtpSession::CheckConnectionAlive(bool quiet) {
 bool FtpSession::EnsureConnected() {
     if (aliveCheckRunning_)
         return true;
+    if (abandoned_ && busy_.IsBusy())
+        return false;  // the program is closing
     if (!CheckConnectionAlive(true)) {
         const bool waitMode = busy_.NetworkWaitMode();
         Connect();

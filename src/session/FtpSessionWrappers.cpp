@@ -56,13 +56,28 @@ bool FtpSession::SetTransferMode(bool binary) {
     }
 }
 
+void FtpSession::AbandonOperation() {
+    LOG("Abandon operation");
+    abandoned_ = true;
+    abortRequested_ = true;
+    FTP_ABORT(0);
+    if (ftp_.Connected()) {
+        emit sessionDisconnecting();
+        ftp_.Disconnect();
+    }
+}
+
 void FtpSession::FTP_Error(const std::string& title, const std::string& message) {
     LOG("FTP_Error (%s)", Trim(message).c_str());
+    if (abandoned_)
+        return;  // the user ended the operation by closing the program
     ErrorBox(FtpErrorText(title, message), "FTP Error");
     ftp_.DiscardPendingReplies();
 }
 
 bool FtpSession::AskRetry(const std::string& caption, const std::string& errorMessage) {
+    if (abandoned_)
+        return false;
     if (AskQuestion(caption, ConnectionTroubleRetryMessage(errorMessage), "&Retry", "&Give up"))
         return true;
     // Giving up ends the session even inside a running operation, where the command would refuse.
@@ -154,7 +169,9 @@ bool FtpSession::FTP_PUT(const std::string& localPath, const std::string& remote
     }
     abortTimer_->stop();
     abortSent_ = false;
-    if (abortRequested_) {
+    if (abandoned_) {
+        uploaded = false;
+    } else if (abortRequested_) {
         uploaded = false;
         if (AskQuestion("Confirm File Deletion",
                         "The upload has been aborted. Do you want to delete the\npartially uploaded file from the "
@@ -173,6 +190,8 @@ bool FtpSession::FTP_GET(const std::string& remoteName, const std::string& local
     ftp_.DiscardPendingReplies();
     SetTransferMode(binary);
     bool downloaded = false;
+    // An overwrite goes into a new copy that replaces the file only when complete.
+    const bool replacing = overwrite && !resume && ::access(localPath.c_str(), F_OK) == 0;
     if (!LocalFileCreatable(localPath)) {
         LOG("Error: cannot create '%s'", localPath.c_str());
         ErrorBox("Download of file \"" + localPath +
@@ -192,7 +211,13 @@ bool FtpSession::FTP_GET(const std::string& remoteName, const std::string& local
     }
     abortTimer_->stop();
     abortSent_ = false;
-    if (abortRequested_) {
+    if (abandoned_) {
+        downloaded = false;
+    } else if (abortRequested_ && replacing) {
+        // The old file is still whole and there is no partial copy to ask about.
+        FTP_RecoverFromAbort();
+        downloaded = false;
+    } else if (abortRequested_) {
         const bool deleteFile =
             AskQuestion("Confirm File Deletion",
                         "The download has been aborted. Do you want to delete the\npartially downloaded file from the "
@@ -384,7 +409,10 @@ bool FtpSession::FTP_MKDIR(const std::string& path, bool report) {
     } catch (const FtpReplyError& error) {
         if (!report)
             return false;
-        const MakeDirVerdict verdict = JudgeMakeDirRefusal(error.NumericCode, error.what());
+        MakeDirVerdict verdict = JudgeMakeDirRefusal(error.NumericCode, error.what());
+        // Servers give the same 550 for "exists" and for a missing parent; only the folder itself can tell.
+        if (verdict.created && !FolderIsThere(path))
+            verdict = {false, error.what()};
         if (!verdict.message.empty())
             FTP_Error("MakeDir failed", verdict.message);
         return verdict.created;
@@ -408,6 +436,12 @@ bool FtpSession::FTP_REN(const std::string& oldName, const std::string& newName,
     }
 }
 
+namespace {
+
+bool IsPositiveCompletion(int code) { return code >= 200 && code <= 299; }
+
+}  // namespace
+
 bool FtpSession::FTP_SITE(const std::string& command, bool report) {
     LOG("Site (%s)", FilterSecrets(command).c_str());
     try {
@@ -416,8 +450,9 @@ bool FtpSession::FTP_SITE(const std::string& command, bool report) {
         return true;
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
-        const int code = ftp_.LastReply().NumericCode;
-        if (code >= 200 && code <= 299)
+        // Only this command's own reply counts: a reply left from an earlier command says nothing.
+        const auto* refusal = dynamic_cast<const FtpReplyError*>(&error);
+        if (refusal && IsPositiveCompletion(refusal->NumericCode))
             return true;
         if (report)
             FTP_Error("Site command failed", error.what());
@@ -427,26 +462,27 @@ bool FtpSession::FTP_SITE(const std::string& command, bool report) {
 
 bool FtpSession::FTP_SendCommand(const std::string& line, bool report) {
     LOG("SendCommand (%s)", FilterSecrets(line).c_str());
+    int code = 0;
     std::string failure;
     try {
         ftp_.DiscardPendingReplies();
-        ftp_.SendCommand(line);
+        code = ftp_.SendCommand(line);
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
         failure = error.what();
     }
-    const FtpReply& reply = ftp_.LastReply();
-    if (reply.NumericCode >= 200 && reply.NumericCode <= 299)
+    if (IsPositiveCompletion(code))
         return true;
     if (report)
-        FTP_Error("Site command failed", failure.empty() ? reply.FormattedText() : failure);
+        FTP_Error("Site command failed", failure.empty() ? ftp_.LastReply().FormattedText() : failure);
     return false;
 }
 
 bool FtpSession::FTP_CanResume(bool report) {
     LOG("CanResume()");
     try {
-        SetTransferMode(false);
+        // Some servers (pyftpdlib) refuse REST in ASCII mode, and resumed transfers run in binary anyway.
+        SetTransferMode(true);
         ftp_.DiscardPendingReplies();
         return ftp_.CanResume();
     } catch (const std::exception& error) {
@@ -460,6 +496,8 @@ std::int64_t FtpSession::FTP_SIZE1(const std::string& path, bool report) {
     LOG("Size1 (%s)", path.c_str());
     try {
         ftp_.DiscardPendingReplies();
+        // Servers such as proftpd and pyftpdlib refuse SIZE in ASCII mode; the listing fallback costs far more.
+        SetTransferMode(true);
         return ftp_.Size(path);
     } catch (const std::exception& error) {
         if (report)
@@ -490,6 +528,48 @@ std::int64_t FtpSession::FTP_SIZE(const std::string& path, bool report) {
     return size != -1 ? size : FTP_SIZE2(path);
 }
 
+bool FtpSession::ReturnToFolder(const std::string& remoteFolder) {
+    try {
+        ftp_.ChangeDir(remoteFolder);
+        return true;
+    } catch (const std::exception& error) {
+        LOG_EXCEPTION(error);
+    }
+    std::string ownFolder = details_.CurrentFolder;
+    if (ownFolder.empty() || ownFolder.front() != '/')
+        ownFolder.insert(0, "/");
+    try {
+        if (ftp_.Connected()) {
+            ftp_.ChangeDir(ownFolder);
+            return true;
+        }
+    } catch (const std::exception& error) {
+        LOG_EXCEPTION(error);
+    }
+    // Every later relative name would act in the wrong folder.
+    LOG("Error: cannot return to '%s', closing the connection", ownFolder.c_str());
+    if (ftp_.Connected())
+        ftp_.Disconnect();
+    return false;
+}
+
+bool FtpSession::FolderIsThere(const std::string& remotePath) {
+    try {
+        const std::string here = ftp_.RetrieveCurrentDir();
+        try {
+            ftp_.ChangeDir(remotePath);
+        } catch (const FtpReplyError& error) {
+            LOG_EXCEPTION(error);
+            return false;
+        }
+        ReturnToFolder(here.empty() ? details_.CurrentFolder : here);
+        return true;
+    } catch (const std::exception& error) {
+        LOG_EXCEPTION(error);
+        return false;
+    }
+}
+
 bool FtpSession::FTP_TESTDIR(const std::string& folder, const std::string& name) {
     LOG("Testdir (%s)", name.c_str());
     const int known = linkList_.FindLink(folder, name);
@@ -499,14 +579,15 @@ bool FtpSession::FTP_TESTDIR(const std::string& folder, const std::string& name)
     try {
         ftp_.ChangeDir(name);
         isFolder = true;
-        try {
-            ftp_.ChangeDir(folder);
-        } catch (const std::exception& error) {
-            LOG_EXCEPTION(error);
-        }
-    } catch (const std::exception& error) {
+        ReturnToFolder(folder);
+    } catch (const FtpReplyError& error) {
         LOG_EXCEPTION(error);
+    } catch (const std::exception& error) {
+        // A time-out or a lost connection is no answer; the next listing asks again.
+        LOG_EXCEPTION(error);
+        return false;
     }
-    linkList_.AddLink(folder, name, isFolder);
+    if (ftp_.Connected())
+        linkList_.AddLink(folder, name, isFolder);
     return isFolder;
 }

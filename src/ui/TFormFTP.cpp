@@ -6,6 +6,7 @@
 #include "model/RemoteColumnWidths.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
+#include "ui/InputHold.h"
 #include "ui/PromptForm.h"
 #include "ui/ScreenshotHook.h"
 
@@ -61,6 +62,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
                             actionShellMenu, actionShowHidden, actionExplorer, actionSyncBrowse},
                            this);
     WireSession();
+    session_->Busy().SetInputHold(new InputHold(this, btnAbort));
 }
 
 TFormFTP::~TFormFTP() {
@@ -118,6 +120,26 @@ void TFormFTP::closeEvent(QCloseEvent* event) {
                      "Are you sure that you want to disconnect and exit the program?",
                      "Disconnect and &Exit", "Leave &Connected")) {
         event->ignore();
+        return;
+    }
+    if (session_->Busy().IsBusy()) {
+        // The running operation waits further down this very stack: closing now would leave it running
+        // behind a closed window. End it, and close once it has unwound.
+        if (IsConnected())
+            SaveColumnWidths(session_->Details(), *lvRemote->DetailsView(), true);
+        session_->AbandonOperation();
+        event->ignore();
+        if (!closeWhenIdle_) {
+            closeWhenIdle_ = new QTimer(this);
+            closeWhenIdle_->setInterval(50);
+            connect(closeWhenIdle_, &QTimer::timeout, this, [this] {
+                if (session_->Busy().IsBusy())
+                    return;
+                closeWhenIdle_->stop();
+                close();
+            });
+        }
+        closeWhenIdle_->start();
         return;
     }
     if (IsConnected()) {

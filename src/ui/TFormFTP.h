@@ -225,5 +225,6 @@ private:
     LocalPane* local_ = nullptr;
     bool shownOnce_ = false;
     QTimer* pleaseWaitBlink_ = nullptr;
+    QTimer* closeWhenIdle_ = nullptr;  // a close asked for while an operation ran
     QLabel* statusPanels_[2] = {nullptr, nullptr};
 };

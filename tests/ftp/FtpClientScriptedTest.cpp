@@ -178,8 +178,10 @@ TEST_F(FtpClientScriptedTest, TransferEndingsReportAbortedWithoutError) {
             std::istringstream source("payload");
             client.Put(source, "name", false);
         } else {
-            client.Get("name", local + "/ending", true, false);
-            EXPECT_EQ(ReadFile(local + "/ending"), "payload");
+            // A new file each time: an overwrite ended this way keeps the old file instead.
+            const std::string target = local + "/ending-" + test.finalReplies.front().substr(0, 3);
+            client.Get("name", target, true, false);
+            EXPECT_EQ(ReadFile(target), "payload");
         }
         EXPECT_EQ(SawStatus(FtpStatus::TransferAborted), test.aborted);
         EXPECT_TRUE(SawStatus(FtpStatus::TransferComplete));

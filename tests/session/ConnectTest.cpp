@@ -4,6 +4,7 @@
 #include "model/FolderHistory.h"
 #include "remote/RemotePane.h"
 #include "session/ConnectTexts.h"
+#include "ftp/ConnectProbe.h"
 #include "session/SessionFixture.h"
 #include "support/ChildProcess.h"
 #include "support/DroppingRelay.h"
@@ -217,7 +218,8 @@ TEST_F(SessionTest, AnonymousLoginIsNotPromptedEvenWithoutAPassword) {
     EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Dialog).empty());
 }
 
-// Connect failures and the message each one gives.
+// Connect failures and the message each one gives: the spec's text, then the server and the system's error.
+// Only hosts outside the own machine and network are worth asking about the Internet.
 TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
     SettingsGuard settings;
     ListeningPort probe;
@@ -228,17 +230,22 @@ TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
         std::function<void(ScriptedSession&)> script;  // none: nobody listens
         HostAndPort probe;
         std::string message;
+        std::string error;  // the start of the system's error
         std::string host = "127.0.0.1";
     };
     const Case cases[] = {
-        {"refused, Internet up", nullptr, reachable, kServerUnavailableMessage},
-        {"refused, no Internet", nullptr, unreachable, kNoInternetMessage},
+        {"refused, Internet up", nullptr, reachable, kServerUnavailableMessage,
+         "Socket Error # 10061 Connection refused."},
+        {"refused on loopback, no Internet", nullptr, unreachable, kServerUnavailableMessage,
+         "Socket Error # 10061 Connection refused."},
         {"reset", [](ScriptedSession& session) { session.Control().Reset(); }, unreachable,
-         kConnectionAbortedMessage},
-        {"silent", [](ScriptedSession& session) { session.ReadLine(4000); }, unreachable, kReadTimeoutMessage},
+         kConnectionAbortedMessage, "Socket Error # 10054"},
+        {"silent", [](ScriptedSession& session) { session.ReadLine(4000); }, unreachable, kReadTimeoutMessage,
+         "Read Timeout"},
         // Not a valid host name, so the resolver fails without asking any name server.
-        {"unknown host, Internet up", nullptr, reachable, kServerUnavailableMessage, "no such host!"},
-        {"unknown host, no Internet", nullptr, unreachable, kNoInternetMessage, "no such host!"},
+        {"unknown host, Internet up", nullptr, reachable, kServerUnavailableMessage, "Socket Error # 110",
+         "no such host!"},
+        {"unknown host, no Internet", nullptr, unreachable, kNoInternetMessage, "Socket Error # 110", "no such host!"},
     };
     for (const Case& c : cases) {
         UiScript script;
@@ -247,7 +254,8 @@ TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
         std::unique_ptr<ScriptedServer> server;
         if (c.script)
             server = std::make_unique<ScriptedServer>(c.script);
-        UseServer(server ? server->Port() : FreeLoopbackPort(), "tester", "secret");
+        const int port = server ? server->Port() : FreeLoopbackPort();
+        UseServer(port, "tester", "secret");
         session->Details().Server = c.host;
         session->Details().ReadTimeout = 1;
         session->Connect();
@@ -255,11 +263,21 @@ TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
         const auto messages = script.EventsOf(UiScript::Kind::Message);
         ASSERT_EQ(messages.size(), 1u) << c.name;
         EXPECT_EQ(messages[0].caption, "Connection Error") << c.name;
-        EXPECT_EQ(messages[0].text, c.message) << c.name;
+        const std::string expected =
+            c.message + "\n\nServer: " + c.host + ", port " + std::to_string(port) + "\nError: " + c.error;
+        EXPECT_EQ(messages[0].text.substr(0, expected.size()), expected) << c.name << "\n" << messages[0].text;
         EXPECT_EQ(Header(), "Remote Site - not connected");
         if (server)
             server->Finish();
     }
+}
+
+TEST(LocalNetworkHost, OnlyLoopbackLinkLocalAndPrivateAddresses) {
+    for (const char* local : {"127.0.0.1", "127.8.9.10", "10.1.2.3", "172.16.0.1", "172.31.255.254", "192.168.1.1",
+                              "169.254.7.7", "::1", "fe80::1", "fd12:3456::1", "::ffff:192.168.0.1"})
+        EXPECT_TRUE(IsLocalNetworkHost(local)) << local;
+    for (const char* remote : {"172.32.0.1", "11.0.0.1", "192.169.0.1", "2001:db8::1", "::ffff:8.8.8.8", "no such host!", ""})
+        EXPECT_FALSE(IsLocalNetworkHost(remote)) << remote;
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -38,6 +40,12 @@ TEST_P(WrappersOnRealServers, FolderAndFileRoundTrip) {
     const std::string base = session->Details().CurrentFolder;
     EXPECT_TRUE(session->FTP_MKDIR("work", true));
     EXPECT_TRUE(session->FTP_MKDIR("work", true)) << "an existing folder counts as made";
+    EXPECT_FALSE(session->FTP_MKDIR("missing/work", true)) << "a refusal for a missing parent is no success";
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().text.rfind("MakeDir failed: ", 0), 0u) << Messages().back().text;
+    std::string serverFolder;
+    ASSERT_TRUE(session->FTP_CWD(serverFolder, true));
+    EXPECT_EQ(session->Details().CurrentFolder, base) << "the check leaves the server where it was";
     ASSERT_TRUE(session->FTP_CHDIR("work", true));
     EXPECT_EQ(session->Details().CurrentFolder, (base == "/" ? "" : base) + "/work");
 
@@ -74,7 +82,7 @@ TEST_P(WrappersOnRealServers, FolderAndFileRoundTrip) {
     EXPECT_EQ(session->Details().CurrentFolder, base);
     EXPECT_TRUE(session->FTP_RMDIR("work", true));
     EXPECT_FALSE(std::filesystem::exists(server.localFolder + "/work"));
-    EXPECT_TRUE(Messages().empty()) << Messages().front().text;
+    EXPECT_EQ(Messages().size(), 1u) << "only the refused folder is reported";
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WrappersOnRealServers,
@@ -217,6 +225,72 @@ TEST_F(WrappersOnPyftpdlib, LinkTestsAreAskedOncePerFolderAndName) {
     EXPECT_EQ(LogLines("TX: CWD").size(), before + 2) << "a new connection tests links afresh";
 }
 
+// An existing file is replaced only by a complete copy: a refusal or a cut leaves it byte for byte.
+TEST_F(WrappersOnPyftpdlib, OverwrittenFileIsReplacedOnlyByACompleteCopy) {
+    const std::string local = testenv::MakeTempDir("replace");
+    const std::string precious = local + "/precious.txt";
+    WriteFile(precious, "the user's own text");
+    ::chmod(precious.c_str(), 0640);
+    WriteFile(Root("new.txt"), "the server's text");
+    const auto folderHolds = [&local] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(local))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+
+    EXPECT_FALSE(session->FTP_GET("missing.txt", precious, false, true, true, true));
+    EXPECT_EQ(ReadFile(precious), "the user's own text");
+    EXPECT_EQ(folderHolds(), std::vector<std::string>{"precious.txt"}) << "no copy is left behind";
+
+    EXPECT_TRUE(session->FTP_GET("new.txt", precious, false, true, true, true));
+    EXPECT_EQ(ReadFile(precious), "the server's text");
+    EXPECT_EQ(folderHolds(), std::vector<std::string>{"precious.txt"});
+    EXPECT_EQ(std::filesystem::status(precious).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read)
+        << "the replacement keeps the file's permissions";
+}
+
+TEST_F(WrappersOnPyftpdlib, ResumeIsCheckedPerConnectionInBinaryMode) {
+    EXPECT_TRUE(session->Details().ResumeSupported);
+    ASSERT_TRUE(session->FTP_LIST(nullptr, "", true, true));  // the listing leaves ASCII mode
+    session->ShowConnectionState(false);
+    {
+        // A server without REST in between must not decide for the next one.
+        ScriptedServer refusing([](ScriptedSession& s) {
+            s.Reply("220 ready");
+            try {
+                for (;;)
+                    s.Reply(s.ReadLine(3000).rfind("REST", 0) == 0 ? "502 Not implemented" : "200 ok");
+            } catch (const std::exception&) {
+                // the client has left
+            }
+        });
+        ConnectClientOnly(refusing.Port());
+        EXPECT_FALSE(session->FTP_CanResume(true));
+        session->Client().Disconnect();
+        refusing.Finish();
+    }
+    UseServer(server);
+    ConnectOrFail();
+    EXPECT_TRUE(session->Details().ResumeSupported);
+    const std::vector<std::string> sent = LogLines("TX: ");
+    const auto rest = std::find(sent.rbegin(), sent.rend(), "TX: REST 1");
+    const auto type = std::find_if(rest, sent.rend(), [](const std::string& l) { return l.rfind("TX: TYPE", 0) == 0; });
+    ASSERT_NE(type, sent.rend());
+    EXPECT_EQ(*type, "TX: TYPE I");
+}
+
+TEST_F(WrappersOnPyftpdlib, SizeIsAskedInBinaryModeAfterAListing) {
+    WriteFile(Root("five.txt"), "12345");
+    ASSERT_TRUE(session->FTP_LIST(nullptr, "", true, true));
+    const std::size_t listsBefore = LogLines("TX: LIST").size();
+    EXPECT_EQ(session->FTP_SIZE("five.txt", true), 5);
+    EXPECT_EQ(LogLines("TX: LIST").size(), listsBefore) << "no listing was needed";
+    EXPECT_EQ(LogLines("RX: 213").size(), 1u);
+}
+
 // A peer that logs nothing in and answers only what each test scripts.
 TEST_F(SessionTest, MakeDirRefusalsAreJudgedByCodeAndText) {
     ScriptedServer server([](ScriptedSession& session) {
@@ -224,16 +298,27 @@ TEST_F(SessionTest, MakeDirRefusalsAreJudgedByCodeAndText) {
         session.Answer("550 Permission denied");
         session.Answer("552 Disk full");
         session.Answer("550 Cannot create: exists");
+        session.Answer("257 \"/home\" is the current directory");
+        session.Answer("250 CWD ok");  // into /c
+        session.Answer("250 CWD ok");  // back
+        session.Answer("550 Cannot create");
+        session.Answer("257 \"/home\" is the current directory");
+        session.Answer("550 No such directory");
         session.ReadLine(5000);
     });
     ConnectClientOnly(server.Port());
     EXPECT_FALSE(session->FTP_MKDIR("/a", true));
     EXPECT_FALSE(session->FTP_MKDIR("/b", true));
     EXPECT_TRUE(session->FTP_MKDIR("/c", true));
-    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_FALSE(session->FTP_MKDIR("/d/e", true));
+    ASSERT_EQ(Messages().size(), 3u);
     EXPECT_EQ(Messages()[0].text,
               "MakeDir failed: You are not authorised to create a new folder here, permission denied.");
     EXPECT_EQ(Messages()[1].text, "MakeDir failed: Disk full\r\n");
+    EXPECT_EQ(Messages()[2].text, "MakeDir failed: Cannot create\r\n");
+    const std::vector<std::string> sent = server.Finish();
+    const std::vector<std::string> check(sent.begin() + 2, sent.begin() + 6);
+    EXPECT_EQ(check, (std::vector<std::string>{"MKD /c", "PWD", "CWD /c", "CWD /home"}));
     session->Client().Disconnect();
     server.Finish();
 }
@@ -254,13 +339,103 @@ TEST_F(SessionTest, AResetDataConnectionIsReportedAsAServerAbort) {
     ConnectClientOnly(server.Port());
     session->Client().Passive = true;
     const std::string local = testenv::MakeTempDir("reset") + "/cut.bin";
-    EXPECT_FALSE(session->FTP_GET("cut.bin", local, false, true, false, true));
+    WriteFile(local, "kept");
+    EXPECT_FALSE(session->FTP_GET("cut.bin", local, false, true, true, true));
+    EXPECT_EQ(ReadFile(local), "kept") << "a cut overwrite leaves the old file";
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].caption, "FTP Error");
     EXPECT_EQ(Messages()[0].text.rfind("The server has aborted the data transfer.  You can examine the Log\n", 0), 0u)
         << Messages()[0].text;
     session->Client().Disconnect();
     server.Finish();
+}
+
+// A link test keeps only real answers and never leaves the server in another folder than the session's.
+TEST_F(SessionTest, LinkTestKeepsRealAnswersAndAlwaysFindsItsWayBack) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> replies;  // to the CWD commands in order; "" = no reply
+        bool answer;
+        bool connectedAfter;
+        std::size_t cwdOnSecondTest;  // 0: the answer was kept
+    };
+    const Case cases[] = {
+        {"folder", {"250 ok", "250 ok"}, true, true, 0},
+        {"file", {"550 Not a directory"}, false, true, 0},
+        {"time-out", {""}, false, true, 1},
+        {"way back by the own folder", {"250 ok", "550 gone", "250 ok"}, true, true, 0},
+        {"no way back", {"250 ok", "550 gone", "550 gone"}, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        UiScript script;
+        ScriptedServer server([&c](ScriptedSession& s) {
+            s.Reply("220 ready");
+            for (const std::string& reply : c.replies) {
+                s.ReadLine();
+                if (!reply.empty())
+                    s.Reply(reply);
+            }
+            try {
+                for (;;) {
+                    s.ReadLine(1500);
+                    s.Reply("550 Not a directory");
+                }
+            } catch (const std::exception&) {
+                // the client has left
+            }
+        });
+        ConnectClientOnly(server.Port(), 400);
+        session->Details().CurrentFolder = "/home";
+        EXPECT_EQ(session->FTP_TESTDIR("/pub", "/pub/target"), c.answer) << c.name;
+        EXPECT_EQ(session->Client().Connected(), c.connectedAfter) << c.name;
+        if (c.connectedAfter) {
+            session->FTP_TESTDIR("/pub", "/pub/target");
+        }
+        session->Client().Disconnect();
+        const std::vector<std::string> sent = server.Finish();
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < c.replies.size(); ++i)
+            expected.push_back(i == 0 ? "CWD /pub/target" : i == 1 ? "CWD /pub" : "CWD /home");
+        for (std::size_t i = 0; i < c.cwdOnSecondTest; ++i)
+            expected.push_back("CWD /pub/target");
+        EXPECT_EQ(sent, expected) << c.name;
+    }
+}
+
+// A reply left over from an earlier command never counts as this command's success.
+TEST_F(SessionTest, SiteAndRawCommandsSucceedOnlyOnTheirOwnReply) {
+    enum class Peer { Leaves, Silent, Answers202 };
+    struct Case {
+        Peer peer;
+        bool site;
+        bool expected;
+    };
+    const Case cases[] = {
+        {Peer::Leaves, false, false}, {Peer::Leaves, true, false},     {Peer::Silent, false, false},
+        {Peer::Silent, true, false},  {Peer::Answers202, true, true}, {Peer::Answers202, false, true},
+    };
+    for (const Case& c : cases) {
+        UiScript script;
+        ScriptedServer server([&c](ScriptedSession& s) {
+            s.Reply("220 ready");
+            s.Answer("200 NOOP ok");
+            if (c.peer == Peer::Leaves)
+                return;
+            if (c.peer == Peer::Answers202)
+                s.Answer("202 Nothing to do");
+            s.ReadLine(3000);
+        });
+        ConnectClientOnly(server.Port(), 400);
+        ASSERT_EQ(session->Client().SendCommand("NOOP"), 200);
+        if (c.peer == Peer::Leaves)
+            server.Finish();
+        const bool result = c.site ? session->FTP_SITE("CHMOD 600 important.txt", true)
+                                   : session->FTP_SendCommand("DELE important.txt", true);
+        EXPECT_EQ(result, c.expected) << static_cast<int>(c.peer) << (c.site ? " SITE" : " raw");
+        EXPECT_EQ(script.EventsOf(UiScript::Kind::Message).size(), c.expected ? 0u : 1u);
+        session->Client().Disconnect();
+        server.Finish();
+    }
 }
 
 // A server that stops answering while the connection stays up: the user is asked to retry,

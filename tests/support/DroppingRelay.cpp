@@ -8,28 +8,25 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Pair {
     int client;
     int server;
+    std::string clientText;   // the client's unfinished line
+    Clock::time_point holdUntil{};
+    std::string heldBack;     // the server's data while held
 };
 
 void ClosePair(Pair& pair) {
     ::close(pair.client);
     ::close(pair.server);
-}
-
-// Moves what is waiting on from to to; false when either side has gone.
-bool Forward(int from, int to) {
-    char buffer[16384];
-    const ssize_t count = ::recv(from, buffer, sizeof buffer, 0);
-    if (count <= 0)
-        return false;
-    return ::send(to, buffer, static_cast<std::size_t>(count), MSG_NOSIGNAL) == count;
 }
 
 }  // namespace
@@ -66,7 +63,41 @@ void DroppingRelay::DropAll() {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+void DroppingRelay::HoldRepliesAfter(const std::string& commandPrefix, int holdMs) {
+    std::lock_guard<std::mutex> lock(holdMutex_);
+    holdPrefix_ = commandPrefix;
+    holdMs_ = holdMs;
+}
+
 void DroppingRelay::Run() {
+    const auto ForwardClient = [this](Pair& pair) {
+        char buffer[16384];
+        const ssize_t count = ::recv(pair.client, buffer, sizeof buffer, 0);
+        if (count <= 0 || ::send(pair.server, buffer, static_cast<std::size_t>(count), MSG_NOSIGNAL) != count)
+            return false;
+        pair.clientText.append(buffer, static_cast<std::size_t>(count));
+        std::lock_guard<std::mutex> lock(holdMutex_);
+        for (std::size_t end = pair.clientText.find('\n'); end != std::string::npos;
+             end = pair.clientText.find('\n')) {
+            if (!holdPrefix_.empty() && pair.clientText.rfind(holdPrefix_, 0) == 0) {
+                pair.holdUntil = Clock::now() + std::chrono::milliseconds(holdMs_);
+                holdPrefix_.clear();
+            }
+            pair.clientText.erase(0, end + 1);
+        }
+        return true;
+    };
+    const auto ForwardServer = [](Pair& pair) {
+        char buffer[16384];
+        const ssize_t count = ::recv(pair.server, buffer, sizeof buffer, 0);
+        if (count <= 0)
+            return false;
+        if (Clock::now() < pair.holdUntil || !pair.heldBack.empty()) {
+            pair.heldBack.append(buffer, static_cast<std::size_t>(count));
+            return true;
+        }
+        return ::send(pair.client, buffer, static_cast<std::size_t>(count), MSG_NOSIGNAL) == count;
+    };
     std::vector<Pair> pairs;
     while (!stopping_) {
         std::vector<pollfd> waits{{wakeUp_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
@@ -74,7 +105,19 @@ void DroppingRelay::Run() {
             waits.push_back({pair.client, POLLIN, 0});
             waits.push_back({pair.server, POLLIN, 0});
         }
-        if (::poll(waits.data(), waits.size(), 1000) <= 0)
+        int pollMs = 1000;
+        for (Pair& pair : pairs) {
+            if (pair.heldBack.empty())
+                continue;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(pair.holdUntil - Clock::now());
+            if (left.count() <= 0) {
+                static_cast<void>(::send(pair.client, pair.heldBack.data(), pair.heldBack.size(), MSG_NOSIGNAL));
+                pair.heldBack.clear();
+            } else {
+                pollMs = std::min<int>(pollMs, static_cast<int>(left.count()));
+            }
+        }
+        if (::poll(waits.data(), waits.size(), pollMs) <= 0)
             continue;
         if (waits[0].revents) {
             char drained[16];
@@ -93,9 +136,9 @@ void DroppingRelay::Run() {
             const pollfd& server = waits[3 + index * 2];
             bool open = true;
             if (client.revents)
-                open = Forward(pairs[index].client, pairs[index].server);
+                open = ForwardClient(pairs[index]);
             if (open && server.revents)
-                open = Forward(pairs[index].server, pairs[index].client);
+                open = ForwardServer(pairs[index]);
             if (open)
                 alive.push_back(pairs[index]);
             else
@@ -107,7 +150,7 @@ void DroppingRelay::Run() {
             const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
             sockaddr_in upstream = LoopbackAddress(upstreamPort_);
             if (client >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&upstream), sizeof upstream) == 0) {
-                pairs.push_back({client, server});
+                pairs.push_back({client, server, {}, {}, {}});
             } else {
                 ::close(client);
                 ::close(server);

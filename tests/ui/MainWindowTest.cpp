@@ -19,7 +19,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -195,6 +197,51 @@ TEST_F(MainWindowTest, BusyMarkNestsAndShowsItself) {
     EXPECT_FALSE(form->Session().Busy().NetworkWaitMode());
     EXPECT_TRUE(form->Session().AliveCheckActive());
     EXPECT_TRUE(form->actionDownload->isEnabled());
+}
+
+// While an operation waits on the network only the Abort button and other windows take input.
+TEST_F(MainWindowTest, BusyMarkHoldsBackInputToTheWindowButNotToAbortOrDialogs) {
+    Show();
+    QPushButton dialogButton("OK");  // stands for a question or dialog asked during the operation
+    dialogButton.show();
+    const auto click = [](QPushButton* button) {
+        const QPointF centre(button->width() / 2.0, button->height() / 2.0);
+        const QPointF global = button->mapToGlobal(centre);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QApplication::sendEvent(button, &release);
+    };
+    int clearClicks = 0;
+    int abortClicks = 0;
+    int dialogClicks = 0;
+    QObject::connect(form->btnClearLog, &QPushButton::clicked, [&] { ++clearClicks; });
+    QObject::connect(form->btnAbort, &QPushButton::clicked, [&] { ++abortClicks; });
+    QObject::connect(&dialogButton, &QPushButton::clicked, [&] { ++dialogClicks; });
+    QLineEdit* typedFolder = form->lbCurrentFolder->lineEdit();
+    ASSERT_NE(typedFolder, nullptr);
+    typedFolder->clear();
+    const auto type = [typedFolder] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+        QApplication::sendEvent(typedFolder, &key);
+    };
+
+    form->Session().Busy().Begin(true);
+    click(form->btnClearLog);
+    click(form->btnAbort);
+    click(&dialogButton);
+    type();
+    EXPECT_EQ(clearClicks, 0);
+    EXPECT_EQ(abortClicks, 1);
+    EXPECT_EQ(dialogClicks, 1);
+    EXPECT_EQ(typedFolder->text(), "");
+    form->Session().Busy().End();
+
+    click(form->btnClearLog);
+    type();
+    EXPECT_EQ(clearClicks, 1) << "input reaches the window again once the operation is over";
+    EXPECT_EQ(typedFolder->text(), "x");
 }
 
 TEST_F(MainWindowTest, BusyMarkShowsTheHourglass) {
