@@ -2,6 +2,7 @@
 
 #include "app/TextTrim.h"
 #include "config/DefaultEditor.h"
+#include "config/DontOpen.h"
 #include "config/Scramble.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ constexpr const char* kGeneral = "General";
 constexpr const char* kProxy = "Proxy";
 constexpr const char* kAnonDefault = "guest@example.com";
 constexpr const char* kTextDefault = "TXT;HTM;HTML";
-constexpr const char* kDontOpenDefault = ".EXE.BAT.COM.SCR.JAR.BAS";
 
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

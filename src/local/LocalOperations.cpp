@@ -1,10 +1,12 @@
 #include "local/LocalPane.h"
 
+#include "app/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
-#include "config/Config.h"
+#include "config/DontOpen.h"
 #include "local/LocalFill.h"
 #include "local/TformProperties.h"
+#include "local/Trash.h"
 #include "model/DataItem.h"
 #include "model/FileListView.h"
 #include "model/ItemListModel.h"
@@ -61,14 +63,14 @@ struct LocalItemRef {
 
 // Moves one item to the trash, or deletes it when the user agrees after the trash refused.
 bool DeleteLocalItem(const LocalItemRef& item) {
-    const QString path = QString::fromStdString(item.path);
-    if (QFile::moveToTrash(path))
+    if (MoveToTrash(item.path))
         return true;
     const MessageAnswer answer =
         ShowMessage("Delete", "'" + item.name + "' cannot be moved to the trash.\n\nDelete it permanently?",
                     MessageIcon::Warning, MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes)
         return false;
+    const QString path = QString::fromStdString(item.path);
     const QFileInfo info(path);
     // A link is removed as a link, never followed.
     const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
@@ -111,9 +113,7 @@ void LocalPane::lvLocalDblClick() {
         ChangeLocalFolder(item.Path);
         return;
     }
-    const std::string extension = AsciiUpper(ExtensionOf(item.FileName()));
-    const std::string dontOpen = AsciiUpper(TheProgramSettings().dontOpen) + ".";
-    if (extension.empty() || dontOpen.find(extension + ".") == std::string::npos)
+    if (MayOpenDirectly(SettingsStore(), item.FileName()))
         OnOpenShellItem();
 }
 

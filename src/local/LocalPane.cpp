@@ -3,6 +3,7 @@
 #include "app/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "local/FolderContentWatch.h"
 #include "local/LocalFill.h"
 #include "model/DataItem.h"
 #include "model/FileListView.h"
@@ -28,6 +29,7 @@
 #include <QTreeView>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -152,6 +154,8 @@ LocalPane::LocalPane(FtpSession& session, IconCache& icons, const Widgets& widge
 
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &LocalPane::OnShellNotify);
+    contentWatch_ = new FolderContentWatch(this);
+    connect(contentWatch_, &FolderContentWatch::contentWritten, this, &LocalPane::OnShellNotify);
     connect(refreshTimer_, &QTimer::timeout, this, &LocalPane::onRefreshTimer);
 
     connect(w_.refresh, &QAction::triggered, this, &LocalPane::OnRefreshLocal);
@@ -183,6 +187,12 @@ void LocalPane::SortList(int column) {
     SortShownList(*w_.list, *model_, entries_, sortColumn_, sortDescending_, column);
 }
 
+bool LocalPane::CanCreateFolderHere() const {
+    struct stat status {};
+    return ::stat(currentFolder_.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           ::access(currentFolder_.c_str(), W_OK | X_OK) == 0;
+}
+
 void LocalPane::ChangeLocalFolder(const std::string& path) {
     const QString folder = QDir::cleanPath(QString::fromStdString(path));
     if (!QFileInfo(folder).isDir())
@@ -210,6 +220,7 @@ void LocalPane::oFolderChange() {
         watcher_->removePath(QString::fromStdString(watchedFolder_));
     watchedFolder_ = currentFolder_;
     watcher_->addPath(QString::fromStdString(watchedFolder_));
+    contentWatch_->Watch(watchedFolder_);
     selectionTimer_->start();
     RefreshLocal(currentFolder_);
     SortList(-1);

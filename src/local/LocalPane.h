@@ -11,6 +11,7 @@
 
 class CDataItemListModel;
 class FileListView;
+class FolderContentWatch;
 class FtpSession;
 class IconCache;
 class QAction;
@@ -53,6 +54,8 @@ public:
 
     // ---- Folder and list: LocalPane.cpp ----
     std::string LocalFolder() const { return currentFolder_; }
+    // The user may make a folder in the current folder.
+    bool CanCreateFolderHere() const;
     // Moves the pane to a folder, as choosing it in the folder tree does.
     void ChangeLocalFolder(const std::string& path);
     void RefreshLocal(const std::string& folder);
@@ -115,6 +118,7 @@ private:
     CDataItemListModel* model_ = nullptr;
     QFileSystemModel* shellModel_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
+    FolderContentWatch* contentWatch_ = nullptr;  // writes into the shown files
     QTimer* selectionTimer_ = nullptr;
     QTimer* remoteFollowLater_ = nullptr;  // the remote side follows once the running operation is over
     QTimer* refreshTimer_ = nullptr;

@@ -12,15 +12,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QByteArray>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QTreeView>
+#include <QtGlobal>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -118,6 +122,27 @@ TEST_F(LocalPaneTest, NotificationsWaitForTheTransferInBigFolders) {
     EXPECT_TRUE(pane.findChild<QTimer*>("oRefreshTimer")->isActive());
 }
 
+TEST_F(LocalPaneTest, ContentChangesOfShownFilesRefreshTheirRows) {
+    const auto sizeOf = [&](const std::string& name) {
+        const int row = RowOf(name);
+        return row < 0 ? std::int64_t{-1} : pane.Entries().Item(row)->Size;
+    };
+    pane.onRefreshTimer();  // the first fill, due since the pane was made
+    ASSERT_EQ(sizeOf("alpha.txt"), 9);
+    // Writing into a file changes neither the folder nor the file's attributes.
+    {
+        std::ofstream grow(folder + "/alpha.txt", std::ios::app);
+        grow << "0123456789";
+    }
+    EXPECT_TRUE(WaitFor([&] { return sizeOf("alpha.txt") == 19; })) << sizeOf("alpha.txt");
+    // A file that is still being written shows its size once the writing stops.
+    std::ofstream partial(folder + "/partial.bin", std::ios::binary);
+    partial << std::string(100, 'x') << std::flush;
+    EXPECT_TRUE(WaitFor([&] { return sizeOf("partial.bin") == 100; }));
+    partial << std::string(900, 'y') << std::flush;
+    EXPECT_TRUE(WaitFor([&] { return sizeOf("partial.bin") == 1000; })) << sizeOf("partial.bin");
+}
+
 TEST_F(LocalPaneTest, TypeAheadCyclesAndWraps) {
     std::vector<std::string> found;
     for (int i = 0; i < 4; ++i) {
@@ -140,6 +165,28 @@ TEST_F(LocalPaneTest, DoubleClickEntersFoldersAndOpensFiles) {
     pane.lvLocalDblClick();
     EXPECT_EQ(pane.LocalFolder(), folder + "/docs");
     EXPECT_EQ(pane.Entries().Count(), 0);
+}
+
+TEST_F(LocalPaneTest, DoubleClickReadsDontOpenEachTimeAndNeverOpensNamesWithoutExtension) {
+    struct Case {
+        const char* name;
+        const char* dontOpen;
+        bool opens;
+    };
+    for (const char* name : {"tool.sh", "README", "notes.txt"})
+        std::ofstream(folder + "/" + name) << "x";
+    pane.onRefreshTimer();
+    for (const Case& c : {Case{"tool.sh", ".EXE.SH", false}, Case{"tool.sh", ".EXE", true},
+                          Case{"README", ".EXE", false}, Case{"README", "", false}, Case{"notes.txt", ".EXE", true},
+                          Case{"notes.txt", ".exe.Txt", false}}) {
+        SettingsStore().WriteString("General", "DontOpen", c.dontOpen);
+        Select({c.name});
+        const std::size_t before = ui.EventsOf(UiScript::Kind::OpenDocument).size();
+        pane.lvLocalDblClick();
+        EXPECT_EQ(ui.EventsOf(UiScript::Kind::OpenDocument).size(), before + (c.opens ? 1 : 0))
+            << c.name << " with DontOpen " << c.dontOpen;
+    }
+    SettingsStore().WriteString("General", "DontOpen", ".EXE.BAT.COM.SCR.JAR.BAS");
 }
 
 TEST_F(LocalPaneTest, RenameInPlaceKeepsLinksAndIgnoresCaseOnlyChanges) {
@@ -202,6 +249,42 @@ TEST_F(LocalPaneTest, DeleteMovesToTheTrashAfterAsking) {
     EXPECT_FALSE(fs::exists(folder + "/beta.txt"));
     EXPECT_TRUE(fs::exists(testenv::PrivateHome() + "/.local/share/Trash/files/beta.txt"));
     EXPECT_EQ(ui.Last().text, "Move 'beta.txt' to the trash?");
+}
+
+TEST_F(LocalPaneTest, DeleteOnAFreshAccountMakesAPrivateTrashAndWritesNowhereElse) {
+    // No data home yet, and the program started from some other folder.
+    const std::string fresh = testenv::MakeTempDir("fresh-account");
+    const std::string dataHome = fresh + "/data";
+    const std::string work = testenv::MakeTempDir("working-folder");
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    const fs::path savedWork = fs::current_path();
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome));
+    fs::current_path(work);
+    Select({"beta.txt"});
+    ui.QueueMessageAnswer(MessageAnswer::Yes);
+    pane.OnDeleteLocal();
+    fs::current_path(savedWork);
+    qputenv("XDG_DATA_HOME", savedDataHome);
+
+    EXPECT_FALSE(fs::exists(folder + "/beta.txt"));
+    EXPECT_TRUE(fs::is_empty(work)) << "nothing lands in the working folder";
+    EXPECT_EQ(testenv::ReadFile(dataHome + "/Trash/files/beta.txt"), "beta.txt");
+    const std::string info = testenv::ReadFile(dataHome + "/Trash/info/beta.txt.trashinfo");
+    EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + folder + "/beta.txt\nDeletionDate=", 0), 0u) << info;
+    for (const std::string& made : {dataHome, dataHome + "/Trash", dataHome + "/Trash/files", dataHome + "/Trash/info"})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+
+    // A second item of the same name keeps the first one.
+    std::ofstream(folder + "/beta.txt") << "second";
+    pane.onRefreshTimer();
+    Select({"beta.txt"});
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome));
+    ui.QueueMessageAnswer(MessageAnswer::Yes);
+    pane.OnDeleteLocal();
+    qputenv("XDG_DATA_HOME", savedDataHome);
+    EXPECT_EQ(testenv::ReadFile(dataHome + "/Trash/files/beta.txt"), "beta.txt");
+    EXPECT_EQ(testenv::ReadFile(dataHome + "/Trash/files/beta.txt.2"), "second");
+    EXPECT_TRUE(fs::exists(dataHome + "/Trash/info/beta.txt.2.trashinfo"));
 }
 
 TEST_F(LocalPaneTest, TreeDeleteRemovesTheShownFolderAndMovesUp) {
