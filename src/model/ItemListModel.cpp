@@ -92,7 +92,8 @@ QVariant CDataItemListModel::DisplayText(const CDataItem& item, int column) cons
             return {};
         return QString::fromStdString(SizeInBytes && SizeInBytes() ? FormatBytes(item.Size) : FormatSizeK(item.Size));
     case ColType:
-        return item.IsFolder() ? QVariant() : QString::fromStdString(item.TypeText);
+        // A remote folder has no type; a local one shows its type name like any other entry.
+        return side_ == Side::Remote && item.IsFolder() ? QVariant() : QString::fromStdString(item.TypeText);
     case ColDate:
     case ColTime: {
         if (!item.HasDate || (side_ == Side::Local && item.ShellAttributes == 0))

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kShownWhenListed = 100;
+// A stored 0 must not hide the names.
+constexpr int kNameMinimum = 50;
 
 int ListedWidth(bool listed, int width) {
     if (!listed)
@@ -35,6 +37,7 @@ void SaveColumnWidths(ConnectionDetails& record, const QTreeView& remoteList, bo
 void ApplyColumnWidths(const ConnectionDetails& record, QTreeView& remoteList) {
     using Column = CDataItemListModel::RemoteColumn;
     std::array<int, ConnectionDetails::kColumnCount> widths = record.ColumnWidths;
+    widths[Column::ColName] = std::max(widths[Column::ColName], kNameMinimum);
     widths[Column::ColAttrib] = ListedWidth(record.ListAttributes, widths[Column::ColAttrib]);
     widths[Column::ColOwner] = ListedWidth(record.ListOwner, widths[Column::ColOwner]);
     widths[Column::ColGroup] = ListedWidth(record.ListOwner, widths[Column::ColGroup]);

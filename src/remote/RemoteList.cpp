@@ -43,8 +43,9 @@ void RemotePane::RefreshRemoteList(bool relist) {
     session_.Busy().Begin();
     session_.EnsureConnected();
     if (relist && session_.FTP_LIST(nullptr, "", true, true) && TheProgramSettings().LogListing()) {
-        for (const ListingEntry& entry : session_.Client().DirectoryListing())
-            session_.AddLogText(entry.RawLine);
+        // Every line as received, also those that are no entry ("total ...") or that no format reads.
+        for (const std::string& line : session_.Client().ListResult())
+            session_.AddLogText(line);
     }
     ClearRemoteList();
     RebuildRemoteList();

@@ -1,3 +1,4 @@
+#include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "session/FtpSession.h"
 #include "ui/TFormFTP.h"
@@ -75,7 +76,7 @@ void TFormFTP::UpdateLocalCommands() {
     actionUpload->setEnabled(IsConnected() && !ReadOnlyConnection() && !selected.isEmpty());
     EnableAll({actionDeleteLocal, actionShellMenu}, !selected.isEmpty());
     EnableAll({actionRenameLocal, actionProperties, actionOpen}, one);
-    actionNewFolderLocal->setEnabled(true);  // every local folder here is a file-system folder
+    actionNewFolderLocal->setEnabled(local_->CanCreateFolderHere());
     const QAbstractItemModel* model = lvLocal->model();
     actionEditLocal->setEnabled(
         one && model && IsTextFileName(model->data(model->index(selected.front(), 0)).toString().toStdString()));

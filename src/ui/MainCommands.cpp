@@ -77,6 +77,8 @@ void TFormFTP::CreateActions() {
     actionShowHidden->setShortcutContext(Qt::WindowShortcut);
     addAction(actionShowHidden);
     actionRemoteSize->setToolTip("Calculate the size of the selected items");
+    actionSyncBrowse->setToolTip(
+        "Synchronised browsing (requires intial Local and Remote folders in connection settings)");
 
     connect(actionConnect, &QAction::triggered, this, &TFormFTP::OnConnectCommand);
     connect(actionSettings, &QAction::triggered, this, &TFormFTP::OnSettingsCommand);
@@ -155,6 +157,7 @@ void TFormFTP::BuildMenusAndToolBars() {
     tbCommands->addAction(actionSettings);
     tbCommands->addAction(actionFilter);
     tbCommands->addAction(actionCompress);
+    tbCommands->addAction(actionSyncBrowse);
 
     tbLocal->addAction(actionNavigateUpLocal);
     tbLocal->addAction(actionRefreshLocal);
@@ -174,7 +177,11 @@ void TFormFTP::BuildMenusAndToolBars() {
             for (QAction* action : actions) view->addAction(action);
         }
     };
-    popup(lvLocal, {actionOpen, actionEditLocal, actionUpload, actionShellMenu, actionRenameLocal,
+    // "Explorer" opens the current folder in the desktop's file manager.
+    auto* explorer = new QAction("Explorer", this);
+    explorer->setObjectName("mnuExplorer");
+    connect(explorer, &QAction::triggered, actionExplorer, &QAction::trigger);
+    popup(lvLocal, {actionOpen, actionEditLocal, actionUpload, actionShellMenu, explorer, actionRenameLocal,
                     actionDeleteLocal, actionNewFolderLocal, actionRefreshLocal, actionNavigateUpLocal,
                     actionViewListLocal, actionViewReportLocal, actionProperties});
     popup(lvRemote, {actionOpenRemote, actionEditRemote, actionDownload, actionRenameRemote, actionDeleteRemote,

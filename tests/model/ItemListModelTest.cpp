@@ -83,4 +83,17 @@ TEST_F(ItemListModelTest, LocalRowsShowDatesOnlyForFileSystemItems) {
     (void)virtualItem;
 }
 
+TEST_F(ItemListModelTest, LocalRowsShowTheTypeOfFoldersToo) {
+    for (const auto side : {CDataItemListModel::Side::Local, CDataItemListModel::Side::Remote}) {
+        items.Clear();
+        Add("docs", CDataItem::FolderFlag)->TypeText = "Folder";
+        Add("a.txt", CDataItem::FileFlag)->TypeText = "TXT File";
+        CDataItemListModel model(side, items, icons);
+        model.SetRowCount(2);
+        const bool local = side == CDataItemListModel::Side::Local;
+        EXPECT_EQ(Text(model, 0, CDataItemListModel::ColType), local ? "Folder" : "");
+        EXPECT_EQ(Text(model, 1, CDataItemListModel::ColType), "TXT File");
+    }
+}
+
 }  // namespace

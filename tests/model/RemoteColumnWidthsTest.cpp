@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include <utility>
+
 namespace {
 
 class RemoteColumnWidthsTest : public ::testing::Test {
@@ -57,6 +59,15 @@ TEST_F(RemoteColumnWidthsTest, SavedWidthsReachTheDefinitionOnlyWithPersist) {
     SaveColumnWidths(record, view, true);
     EXPECT_EQ(ConnectionStore().ReadInteger("Widths", "ColF0", -1), 333);
     EXPECT_EQ(ConnectionStore().ReadInteger("Widths", "ColF9", -1), 100);
+}
+
+TEST_F(RemoteColumnWidthsTest, NameColumnIsNeverNarrowerThanFifty) {
+    for (const auto& [stored, shown] : {std::pair{0, 50}, std::pair{12, 50}, std::pair{50, 50}, std::pair{51, 51}}) {
+        record.ColumnWidths[0] = stored;
+        ApplyColumnWidths(record, view);
+        EXPECT_FALSE(view.isColumnHidden(0)) << stored;
+        EXPECT_EQ(view.columnWidth(0), shown) << stored;
+    }
 }
 
 }  // namespace

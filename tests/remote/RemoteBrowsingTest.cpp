@@ -6,8 +6,10 @@
 #include "model/IconCache.h"
 #include "model/ItemListModel.h"
 #include "remote/RemotePane.h"
+#include "config/Config.h"
 #include "session/SessionFixture.h"
 #include "support/DroppingRelay.h"
+#include "support/ScriptedServer.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
 #include "ui/TFormFTP.h"
@@ -24,6 +26,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -191,6 +194,58 @@ TEST_F(RemoteBrowsingTest, NamesWithABackslashStayWhole) {
     EXPECT_EQ(session->Details().CurrentFolder, "/x\\y");
     EXPECT_EQ(LogLines("TX: CWD").back(), "TX: CWD x\\y");
     EXPECT_NE(pane->Tree().FindNode("/x\\y"), nullptr);
+}
+
+TEST_F(RemoteBrowsingTest, IncludedListingsShowEveryRawLine) {
+    // A "total" line, a line no format reads, and a last line without its line feed.
+    const std::string listing =
+        "total 8\r\n"
+        "-rw-r--r--   1 ftp      ftp             5 Mar 05  2024 kept.txt\r\n"
+        "not a listing line\r\n"
+        "-rw-r--r--   1 ftp      ftp             7 Mar 05  2024 last.txt";
+    ScriptedServer server([&listing](ScriptedSession& s) {
+        s.Reply("220 ready");
+        try {
+            for (;;) {
+                const std::string line = s.ReadLine(5000);
+                const std::string verb = line.substr(0, line.find(' '));
+                if (verb == "PASV") {
+                    const int port = s.ListenForData();
+                    s.Reply("227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers("127.0.0.1", port) + ")");
+                } else if (verb == "LIST") {
+                    s.Reply("150 Here it comes");
+                    ScriptedConnection data = s.AcceptData();
+                    data.Send(listing);
+                    data.Close();
+                    s.Reply("226 Done");
+                } else if (verb == "PWD") {
+                    s.Reply("257 \"/\" is the current folder");
+                } else if (verb == "QUIT") {
+                    s.Reply("221 Bye");
+                    return;
+                } else {
+                    s.Reply("200 OK");
+                }
+            }
+        } catch (const std::exception&) {
+            // The client went away.
+        }
+    });
+    ConnectClientOnly(server.Port());
+    session->Client().Passive = true;
+    TheProgramSettings().SetLogListing(true);
+    pane->RefreshRemoteList(true);
+    TheProgramSettings().SetLogListing(false);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"kept.txt", "last.txt"}));
+    const std::vector<std::string> log = session->ServerLogLines();
+    const auto logged = [&log](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
+    for (const std::string& line :
+         {std::string("total 8"), std::string("-rw-r--r--   1 ftp      ftp             5 Mar 05  2024 kept.txt"),
+          std::string("not a listing line"),
+          std::string("-rw-r--r--   1 ftp      ftp             7 Mar 05  2024 last.txt")})
+        EXPECT_TRUE(logged(line)) << line << "\n" << LogText();
+    session->Client().Disconnect();
+    server.Finish();
 }
 
 TEST_F(RemoteBrowsingTest, LinksAreTestedOncePerFolderAndShownByTheAnswer) {

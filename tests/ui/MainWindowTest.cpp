@@ -30,10 +30,16 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -279,6 +285,60 @@ TEST_F(MainWindowTest, LocalCommandsFollowTheSelection) {
     ShowRows(form->lvLocal, {"notes.txt", "photo.png"}, {1});
     form->UpdateLocalCommands();
     EXPECT_FALSE(form->actionEditLocal->isEnabled()) << "not a text file";
+}
+
+TEST_F(MainWindowTest, LocalNewFolderOnlyWhereAFolderCanBeMade) {
+    Show();
+    struct Case {
+        std::string folder;
+        bool enabled;
+        bool removeAfterShowing;
+    };
+    std::vector<Case> cases = {{testenv::MakeTempDir("can-make"), true, false},
+                               {testenv::MakeTempDir("gone"), false, true}};
+    const std::string locked = testenv::MakeTempDir("locked");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::geteuid() != 0)  // the superuser may write anywhere
+        cases.push_back({locked, false, false});
+    for (const Case& c : cases) {
+        form->Local().ChangeLocalFolder(c.folder);
+        ASSERT_EQ(form->Local().LocalFolder(), c.folder);
+        if (c.removeAfterShowing)
+            std::filesystem::remove(c.folder);
+        form->UpdateLocalCommands();
+        EXPECT_EQ(form->actionNewFolderLocal->isEnabled(), c.enabled) << c.folder;
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+TEST_F(MainWindowTest, SyncBrowseHasItsHintAndTwoButtonsAndTheLocalPopUpOffersExplorer) {
+    UiScript ui;
+    Show();
+    EXPECT_EQ(form->actionSyncBrowse->toolTip().toStdString(),
+              "Synchronised browsing (requires intial Local and Remote folders in connection settings)");
+    QList<QToolButton*> buttons;
+    for (QToolButton* button : form->findChildren<QToolButton*>())
+        if (button->defaultAction() == form->actionSyncBrowse)
+            buttons.push_back(button);
+    ASSERT_EQ(buttons.size(), 2);
+    form->actionSyncBrowse->setEnabled(true);
+    form->actionSyncBrowse->trigger();
+    for (QToolButton* button : buttons)
+        EXPECT_TRUE(button->isChecked());
+    form->actionSyncBrowse->trigger();
+    for (QToolButton* button : buttons)
+        EXPECT_FALSE(button->isChecked());
+
+    const std::string folder = testenv::MakeTempDir("explored");
+    form->Local().ChangeLocalFolder(folder);
+    QAction* explorer = nullptr;
+    for (QAction* action : form->lvLocal->DetailsView()->actions())
+        if (action->text() == "Explorer")
+            explorer = action;
+    ASSERT_NE(explorer, nullptr);
+    explorer->trigger();
+    ASSERT_EQ(ui.EventsOf(UiScript::Kind::OpenUrl).size(), 1u);
+    EXPECT_EQ(ui.Last().text, "file://" + folder);
 }
 
 TEST_F(MainWindowTest, RemoteListColourShowsTheConnectionKind) {
