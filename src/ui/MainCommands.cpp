@@ -3,14 +3,18 @@
 #include "ui/UiFacade.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeView>
+
+#include <optional>
 
 void TFormFTP::CreateActions() {
     const auto make = [this](QAction*& action, const char* name, const char* caption, const char* category,
