@@ -89,7 +89,7 @@ void TFormFTP::BuildLayout() {
     // Right: header, folder box with the busy label, log/tree pages above the remote list.
     auto* remoteSide = new QWidget(SplitterMain);
     auto* remoteColumn = TightColumn(remoteSide);
-    lblRemoteHeader = new QLabel("Not connected", remoteSide);
+    lblRemoteHeader = new QLabel(remoteSide);  // the text comes with the connection state
     lblRemoteHeader->setObjectName("lblRemoteHeader");
     lblRemoteHeader->setMargin(3);
     QFont headerFont = lblRemoteHeader->font();

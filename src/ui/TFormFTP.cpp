@@ -104,7 +104,7 @@ void TFormFTP::showEvent(QShowEvent* event) {
     session_->Busy().Reset();
     SetInitialCommandStates();
     ApplySettings();
-    SetConnectionCommands(false);
+    session_->ShowConnectionState(false);
     const bool localDetails = lvLocal->CurrentStyle() == FileListView::Style::Details;
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, localDetails);
     const bool remoteDetails = lvRemote->CurrentStyle() == FileListView::Style::Details;

@@ -89,6 +89,7 @@ TEST_F(MainWindowTest, StartsWithTheInitialCommandStates) {
     EXPECT_TRUE(form->actionViewListRemote->isEnabled());
     EXPECT_TRUE(form->mStartupTimer->isActive());
     EXPECT_EQ(form->StatusText(1), "Disconnected");
+    EXPECT_EQ(form->lblRemoteHeader->text(), "Remote Site - not connected");
 }
 
 TEST_F(MainWindowTest, CommandsFollowTheConnectionState) {
@@ -327,10 +328,12 @@ TEST_F(MainWindowTest, SortStateIsRestoredOnlyWithKeepSort) {
         store.WriteBool("General", "KeepSort", keepSort);
         LoadSettings();
         TFormFTP window;
+        window.Remote().SetSort(4, true);
         window.show();
         EXPECT_EQ(window.Local().SortColumn(), keepSort ? 3 : 1);
         EXPECT_EQ(window.Local().SortDescending(), keepSort);
         EXPECT_EQ(window.Remote().SortColumn(), keepSort ? 2 : 1);
+        EXPECT_EQ(window.Remote().SortDescending(), keepSort);
         EXPECT_EQ(window.lvLocal->DetailsView()->columnWidth(1), 123);
         EXPECT_TRUE(window.actionFilter->isChecked());
     }
