@@ -100,7 +100,6 @@ void TFormFTP::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     RestoreLayout();
-    statusPanels_[0]->setFixedWidth(width() * 8 / 10);
     session_->Busy().Reset();
     SetInitialCommandStates();
     ApplySettings();
@@ -152,7 +151,8 @@ void TFormFTP::closeEvent(QCloseEvent* event) {
 
 void TFormFTP::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    statusPanels_[0]->setFixedWidth(event->size().width() * 8 / 10);
+    // A bound, not a fixed width: a fixed one would keep the window from getting narrower.
+    statusPanels_[0]->setMaximumWidth(event->size().width() * 8 / 10);
 }
 
 void TFormFTP::DeleteTemporaryFiles() {

@@ -341,6 +341,18 @@ TEST_F(MainWindowTest, SortStateIsRestoredOnlyWithKeepSort) {
     LoadSettings();
 }
 
+TEST_F(MainWindowTest, FirstStatusPanelKeepsFourFifthsThroughResizes) {
+    Show();
+    const QLabel* first = form->findChild<QLabel*>("statusPanel0");
+    form->SetStatusText(0, std::string(300, 'x'));
+    for (const int width : {900, 650}) {
+        form->resize(width, 500);
+        QApplication::processEvents();
+        EXPECT_EQ(form->width(), width) << "neither the panel nor its text holds the window wide";
+        EXPECT_NEAR(first->width(), width * 8 / 10, 2) << width;
+    }
+}
+
 TEST_F(MainWindowTest, CloseWithoutConnectionSavesTheLayout) {
     UiScript ui;
     Show();
