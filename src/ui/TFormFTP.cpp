@@ -103,7 +103,9 @@ void TFormFTP::showEvent(QShowEvent* event) {
     session_->Busy().Reset();
     SetInitialCommandStates();
     ApplySettings();
+    inFirstShow_ = true;
     session_->ShowConnectionState(false);
+    inFirstShow_ = false;
     const bool localDetails = lvLocal->CurrentStyle() == FileListView::Style::Details;
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, localDetails);
     const bool remoteDetails = lvRemote->CurrentStyle() == FileListView::Style::Details;
