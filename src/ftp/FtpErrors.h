@@ -47,6 +47,13 @@ public:
     FileExistsError() : FtpError("Destination file already exists.") {}
 };
 
+// The local file of a download cannot be created or written (a folder or a read-only file in its place,
+// a folder that takes no files); raised before anything is sent.
+class LocalFileCreateError : public FtpError {
+public:
+    using FtpError::FtpError;
+};
+
 class LineTooLongError : public FtpError {
 public:
     LineTooLongError() : FtpError("Max line length exceeded.") {}

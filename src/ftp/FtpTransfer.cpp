@@ -451,6 +451,11 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
                     bool resume) {
     struct stat info{};
     const bool exists = ::stat(localFileName.c_str(), &info) == 0;
+    const auto cannotCreate = [&localFileName](int error) {
+        return LocalFileCreateError(SystemErrorText("Cannot create the local file \"" + localFileName + "\"", error));
+    };
+    if (exists && S_ISDIR(info.st_mode))
+        throw cannotCreate(EISDIR);
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
     std::string target = localFileName;
     std::string replacement;  // the new copy of a file being overwritten, until the transfer has succeeded
@@ -458,6 +463,9 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
     if (exists) {
         resume = resume && CanResume();
         if (mayOverwrite && !resume) {
+            // The copy beside it would replace even a file that could not be written in place.
+            if (::access(localFileName.c_str(), W_OK) != 0)
+                throw cannotCreate(errno);
             // The old file stays whole until the new one is complete: a refused or broken transfer loses nothing.
             target = ResolvedTarget(localFileName);
             fd = CreateReplacementBeside(target, info.st_mode, replacement);
@@ -473,7 +481,7 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
     if (fd < 0)
         fd = ::open(localFileName.c_str(), flags, 0666);
     if (fd < 0)
-        throw FtpError(SystemErrorText("Cannot open the local file \"" + localFileName + "\"", errno));
+        throw cannotCreate(errno);
     const off_t end = resume ? ::lseek(fd, 0, SEEK_END) : 0;
     FileSink sink(fd, end);
     if (end < 0)

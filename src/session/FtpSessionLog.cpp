@@ -49,12 +49,11 @@ void FtpSession::SaveServerLog() {
     request.mode = FileDialogMode::SaveFile;
     request.caption = "Save log file";
     request.filter = "Log file (*.txt);;All files (*)";
+    request.defaultSuffix = "txt";
     const std::vector<std::string> chosen = Ui().ChooseFiles(request);
     if (chosen.empty())
         return;
-    std::string path = chosen.front();
-    if (path.find('.', path.find_last_of('/') + 1) == std::string::npos)
-        path += ".txt";
+    const std::string& path = chosen.front();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     for (const std::string& line : logLines_)
         file << line << "\r\n";

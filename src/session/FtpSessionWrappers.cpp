@@ -27,20 +27,6 @@ namespace {
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-std::string ParentOf(const std::string& localPath) {
-    const std::size_t slash = localPath.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : localPath.substr(0, slash);
-}
-
-// Whether a download could create or replace the local file at all.
-bool LocalFileCreatable(const std::string& localPath) {
-    if (::access(localPath.c_str(), F_OK) == 0)
-        return ::access(localPath.c_str(), W_OK) == 0;
-    return ::access(ParentOf(localPath).c_str(), W_OK | X_OK) == 0;
-}
-
 }  // namespace
 
 bool FtpSession::SetTransferMode(bool binary) {
@@ -192,22 +178,21 @@ bool FtpSession::FTP_GET(const std::string& remoteName, const std::string& local
     bool downloaded = false;
     // An overwrite goes into a new copy that replaces the file only when complete.
     const bool replacing = overwrite && !resume && ::access(localPath.c_str(), F_OK) == 0;
-    if (!LocalFileCreatable(localPath)) {
+    try {
+        ftp_.Get(remoteName, localPath, overwrite && !resume, resume);
+        downloaded = true;
+    } catch (const LocalFileCreateError& error) {
+        LOG_EXCEPTION(error);
         LOG("Error: cannot create '%s'", localPath.c_str());
         ErrorBox("Download of file \"" + localPath +
                      "\" failed,  the file could not be created.\nThis error is often caused by the target being "
                      "a read-only file or directory.",
                  "FTP Error");
         ftp_.DiscardPendingReplies();
-    } else {
-        try {
-            ftp_.Get(remoteName, localPath, overwrite && !resume, resume);
-            downloaded = true;
-        } catch (const std::exception& error) {
-            LOG_EXCEPTION(error);
-            if (report && !abortRequested_)
-                FTP_Error("FTP Receive File failed", error.what());
-        }
+    } catch (const std::exception& error) {
+        LOG_EXCEPTION(error);
+        if (report && !abortRequested_)
+            FTP_Error("FTP Receive File failed", error.what());
     }
     abortTimer_->stop();
     abortSent_ = false;

@@ -62,7 +62,8 @@ void TFormFTP::RebuildToSiteMenu() {
     mnuToSite->clear();
     const std::vector<std::string> names = ListConnections();
     for (int position = 0; position < static_cast<int>(names.size()); ++position) {
-        QAction* item = mnuToSite->addAction(QString::fromStdString(names[position]));
+        // A definition name is shown as it is: "&" in it is no accelerator.
+        QAction* item = mnuToSite->addAction(QString::fromStdString(names[position]).replace('&', "&&"));
         item->setToolTip(QString::fromStdString(ConnectionComment(names[position])));
         connect(item, &QAction::triggered, this, [this, position] { OnToSite(position); });
     }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -89,7 +90,7 @@ void TFormFTP::BuildLayout() {
     // Right: header, folder box with the busy label, log/tree pages above the remote list.
     auto* remoteSide = new QWidget(SplitterMain);
     auto* remoteColumn = TightColumn(remoteSide);
-    lblRemoteHeader = new QLabel("Not connected", remoteSide);
+    lblRemoteHeader = new QLabel(remoteSide);  // the text comes with the connection state
     lblRemoteHeader->setObjectName("lblRemoteHeader");
     lblRemoteHeader->setMargin(3);
     QFont headerFont = lblRemoteHeader->font();
@@ -216,8 +217,11 @@ void TFormFTP::BuildLayout() {
     for (int panel = 0; panel < 2; ++panel) {
         statusPanels_[panel] = new QLabel(statusBar());
         statusPanels_[panel]->setObjectName(QString("statusPanel%1").arg(panel));
+        // A long text is cut rather than keeping the window from getting narrower.
+        statusPanels_[panel]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
-    statusBar()->addWidget(statusPanels_[0]);
-    statusBar()->addWidget(statusPanels_[1], 1);
+    // The first panel grows up to the width each resize allows it; the second takes the rest.
+    statusBar()->addWidget(statusPanels_[0], 1);
+    statusBar()->addWidget(statusPanels_[1]);
     statusPanels_[1]->setText("Disconnected");
 }

@@ -115,7 +115,12 @@ std::vector<std::string> QtUiFacade::ChooseFiles(const FileDialogRequest& reques
             const QString start = request.fileName.empty()
                                       ? Q(request.folder)
                                       : Q(request.folder) + "/" + Q(request.fileName);
-            chosen << QFileDialog::getSaveFileName(parent, Q(request.caption), start, Q(request.filter));
+            QFileDialog dialog(parent, Q(request.caption), start, Q(request.filter));
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setDefaultSuffix(Q(request.defaultSuffix));
+            // Native dialogs ask about overwriting the name as typed and get the extension only afterwards.
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles();
             break;
         }
         case FileDialogMode::Folder:

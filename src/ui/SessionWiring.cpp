@@ -78,7 +78,10 @@ void TFormFTP::WireSession() {
 void TFormFTP::OnConnectionStateChanged(bool connected) {
     const ConnectionDetails& details = session_->Details();
     UpdateRemoteListColour();
-    QCoreApplication::processEvents();
+    // Not while the window is first shown: layout requests handled then fix a minimum width the
+    // half-built window needed for a moment, and the window could not get narrower again.
+    if (!inFirstShow_)
+        QCoreApplication::processEvents();
     SetConnectionCommands(connected);
     actionSyncBrowse->setEnabled(connected && !details.RemoteFolder.empty() && !details.LocalFolder.empty());
     actionSyncBrowse->setChecked(false);

@@ -100,11 +100,12 @@ void TFormFTP::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     RestoreLayout();
-    statusPanels_[0]->setFixedWidth(width() * 8 / 10);
     session_->Busy().Reset();
     SetInitialCommandStates();
     ApplySettings();
-    SetConnectionCommands(false);
+    inFirstShow_ = true;
+    session_->ShowConnectionState(false);
+    inFirstShow_ = false;
     const bool localDetails = lvLocal->CurrentStyle() == FileListView::Style::Details;
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, localDetails);
     const bool remoteDetails = lvRemote->CurrentStyle() == FileListView::Style::Details;
@@ -152,7 +153,8 @@ void TFormFTP::closeEvent(QCloseEvent* event) {
 
 void TFormFTP::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    statusPanels_[0]->setFixedWidth(event->size().width() * 8 / 10);
+    // A bound, not a fixed width: a fixed one would keep the window from getting narrower.
+    statusPanels_[0]->setMaximumWidth(event->size().width() * 8 / 10);
 }
 
 void TFormFTP::DeleteTemporaryFiles() {

@@ -224,6 +224,7 @@ private:
     RemotePane* remote_ = nullptr;
     LocalPane* local_ = nullptr;
     bool shownOnce_ = false;
+    bool inFirstShow_ = false;
     QTimer* pleaseWaitBlink_ = nullptr;
     QTimer* closeWhenIdle_ = nullptr;  // a close asked for while an operation ran
     QLabel* statusPanels_[2] = {nullptr, nullptr};

@@ -51,6 +51,8 @@ struct FileDialogRequest {
     std::string folder;    // where the dialog starts
     std::string fileName;  // proposed name for SaveFile
     std::string filter;    // Qt filter text, e.g. "Text files (*.txt);;All files (*)"
+    // SaveFile: added to a typed name without extension, before the question about overwriting it.
+    std::string defaultSuffix;
 };
 
 struct ProcessRequest {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using ftptest::PatternBytes;
 using testenv::ReadFile;
@@ -178,14 +179,50 @@ TEST_F(WrappersOnVsftpd, GetResumesWhenBothResumeAndOverwriteAreSet) {
     EXPECT_EQ(LogLines("TX: REST").back(), "TX: REST 4");
 }
 
-TEST_F(WrappersOnPyftpdlib, GetIntoAFolderThatCannotHoldFilesSaysSo) {
+// A local file that cannot be created, and one that is there and may not be replaced, each get their own
+// message before anything is sent; what is there stays as it was.
+TEST_F(WrappersOnPyftpdlib, LocalTargetsThatCannotTakeTheDownload) {
+    const std::string local = testenv::MakeTempDir("targets");
+    const std::string folder = local + "/folder";
+    const std::string readOnly = local + "/read-only.txt";
+    std::filesystem::create_directory(folder);
+    WriteFile(readOnly, "kept");
+    ::chmod(readOnly.c_str(), 0444);
     WriteFile(Root("a.txt"), "a");
-    EXPECT_FALSE(session->FTP_GET("a.txt", "/nonexistent-parvane-folder/a.txt", false, true, false, true));
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].text,
-              "Download of file \"/nonexistent-parvane-folder/a.txt\" failed,  the file could not be created.\n"
-              "This error is often caused by the target being a read-only file or directory.");
-    EXPECT_TRUE(LogLines("TX: RETR").empty());
+    const auto cannotCreate = [](const std::string& path) {
+        return "Download of file \"" + path +
+               "\" failed,  the file could not be created.\n"
+               "This error is often caused by the target being a read-only file or directory.";
+    };
+    struct Case {
+        std::string path;
+        bool resume, overwrite;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {"/nonexistent-parvane-folder/a.txt", false, false, cannotCreate("/nonexistent-parvane-folder/a.txt")},
+        {folder, false, false, cannotCreate(folder)},
+        {folder, false, true, cannotCreate(folder)},
+        {folder, true, false, cannotCreate(folder)},
+        {readOnly, false, false, "FTP Receive File failed: Destination file already exists."},
+    };
+    if (::geteuid() != 0) {  // root may write any file
+        cases.push_back({readOnly, false, true, cannotCreate(readOnly)});
+        cases.push_back({readOnly, true, false, cannotCreate(readOnly)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + (c.resume ? " resume" : "") + (c.overwrite ? " overwrite" : ""));
+        const std::size_t before = Messages().size();
+        EXPECT_FALSE(session->FTP_GET("a.txt", c.path, c.resume, true, c.overwrite, true));
+        ASSERT_EQ(Messages().size(), before + 1);
+        EXPECT_EQ(Messages().back().caption, "FTP Error");
+        EXPECT_EQ(Messages().back().text, c.message);
+        EXPECT_TRUE(LogLines("TX: RETR").empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(ReadFile(readOnly), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(local), std::filesystem::directory_iterator()), 2)
+        << "no copy is left behind";
 }
 
 TEST_F(WrappersOnPyftpdlib, AbortedDownloadAsksAboutThePartialFileAndRecovers) {
@@ -348,6 +385,36 @@ TEST_F(SessionTest, AResetDataConnectionIsReportedAsAServerAbort) {
         << Messages()[0].text;
     session->Client().Disconnect();
     server.Finish();
+}
+
+// A listing in a layout nobody recognises is noted once in the debug log, then read by the fallback rule.
+TEST_F(SessionTest, UndetectedListingFormatIsLoggedOnce) {
+    DebugLogFile debugLog;
+    ScriptedServer server([](ScriptedSession& session) {
+        session.Reply("220 ready");
+        session.Answer("200 Type set to A");
+        session.ReadLine();  // PASV
+        const int port = session.ListenForData();
+        session.Reply("227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers("127.0.0.1", port) + ")");
+        ScriptedConnection data = session.AcceptData();
+        session.ReadLine();  // LIST
+        session.Reply("150 Here comes the listing");
+        data.Send("Odd layout 1\r\nOdd layout 2\r\n");
+        data.Close();
+        session.Reply("226 Done");
+        session.ReadLine(5000);
+    });
+    ConnectClientOnly(server.Port());
+    session->Client().Passive = true;
+    ASSERT_TRUE(session->FTP_LIST(nullptr, "", false, true));
+    session->Client().Disconnect();
+    server.Finish();
+    const std::string log = debugLog.Text();
+    std::size_t count = 0;
+    for (std::size_t at = log.find("Undetected LIST format: Odd layout 1"); at != std::string::npos;
+         at = log.find("Undetected LIST format", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << log;
 }
 
 // A link test keeps only real answers and never leaves the server in another folder than the session's.

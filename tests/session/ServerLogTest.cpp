@@ -1,5 +1,4 @@
 // The server log pane: tags, secrets kept out of the pane and the debug log, quota lines, saving.
-#include "app/DebugLog.h"
 #include "ftp/FtpTestHelpers.h"
 #include "session/SessionFixture.h"
 #include "support/ScriptedServer.h"
@@ -13,16 +12,6 @@
 using testenv::ReadFile;
 
 namespace {
-
-class DebugLogFile {
-public:
-    DebugLogFile() : path_(testenv::MakeTempDir("serverlog") + "/debug.log") { TheDebugLog().Open(path_); }
-    ~DebugLogFile() { TheDebugLog().Close(); }
-    std::string Text() const { return ReadFile(path_); }
-
-private:
-    std::string path_;
-};
 
 TEST_F(SessionTest, NoSecretReachesThePaneOrTheDebugLog) {
     DebugLogFile debugLog;
@@ -89,11 +78,14 @@ TEST_F(SessionTest, ClearAndSave) {
     session->AddLogText("three  ");
     EXPECT_EQ(session->ServerLogLines(), (std::vector<std::string>{"ST: one", "two", "three"}));
 
+    // The dialog adds the extension (and asks about overwriting that name): the name it gives is used as it is.
     const std::string path = testenv::MakeTempDir("savelog") + "/pane";
     ui.QueueFiles({path});
     session->SaveServerLog();
-    EXPECT_EQ(ReadFile(path + ".txt"), "ST: one\r\ntwo\r\nthree\r\n");
-    EXPECT_EQ(ui.EventsOf(UiScript::Kind::Files).back().caption, "Save log file");
+    EXPECT_EQ(ReadFile(path), "ST: one\r\ntwo\r\nthree\r\n");
+    const UiScript::Event dialog = ui.EventsOf(UiScript::Kind::Files).back();
+    EXPECT_EQ(dialog.caption, "Save log file");
+    EXPECT_EQ(dialog.choices.at(2), "txt");
 
     session->ClearServerLog();
     EXPECT_TRUE(session->ServerLogLines().empty());

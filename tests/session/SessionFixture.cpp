@@ -1,7 +1,9 @@
 #include "session/SessionFixture.h"
 
+#include "app/DebugLog.h"
 #include "session/FtpSession.h"
 #include "support/PyftpdlibServer.h"
+#include "support/TestEnvironment.h"
 #include "support/VsftpdServer.h"
 #include "ui/TFormFTP.h"
 
@@ -100,3 +102,9 @@ std::string SessionTest::LogText() const {
         text += line + "\n";
     return text;
 }
+
+DebugLogFile::DebugLogFile() : path_(testenv::MakeTempDir("debuglog") + "/debug.log") { TheDebugLog().Open(path_); }
+
+DebugLogFile::~DebugLogFile() { TheDebugLog().Close(); }
+
+std::string DebugLogFile::Text() const { return testenv::ReadFile(path_); }

@@ -61,6 +61,17 @@ private:
     std::string status_[2];
 };
 
+// The process-wide debug log, written to a private file while this lives.
+class DebugLogFile {
+public:
+    DebugLogFile();
+    ~DebugLogFile();
+    std::string Text() const;
+
+private:
+    std::string path_;
+};
+
 // The same with a whole main window around the session, for what only the window wires together.
 class WindowSessionTest : public SessionTest {
 protected:

@@ -87,7 +87,7 @@ std::optional<std::string> UiScript::InputText(const InputRequest& request) {
 }
 
 std::vector<std::string> UiScript::ChooseFiles(const FileDialogRequest& request) {
-    events_.push_back({Kind::Files, request.caption, request.folder, {}, {}, {request.fileName, request.filter},
+    events_.push_back({Kind::Files, request.caption, request.folder, {}, {}, {request.fileName, request.filter, request.defaultSuffix},
                        false, false, 0});
     return Take<std::vector<std::string>>("file dialog").value_or(std::vector<std::string>{});
 }

@@ -25,7 +25,8 @@ public:
         std::string text;                    // message, prompt text, URL, document path, program, sound file
         MessageIcon icon = MessageIcon::None;
         MessageButtons buttons = MessageButtons::Ok;
-        std::vector<std::string> choices;    // prompt button captions shown; process arguments
+        std::vector<std::string> choices;    // prompt button captions shown; process arguments;
+                                         // file dialog: proposed name, filter, default extension
         bool alwaysShown = false;            // prompt: the "Always " box was offered
         bool resumeShown = false;            // prompt: the Resume button was offered
         int messagePointSize = 0;            // prompt: font size of the message

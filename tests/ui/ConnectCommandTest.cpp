@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 
 #include <memory>
@@ -148,6 +149,15 @@ TEST_F(ConnectCommandTest, ToSiteUsesThePositionInTheReReadList) {
     DeleteConnection("First");
     items[0]->trigger();  // now "Empty", which has no server
     EXPECT_EQ(ui.EventsOf(UiScript::Kind::Prompt).size(), 1u);
+}
+
+TEST_F(ConnectCommandTest, ToSiteShowsAnAmpersandAsItIs) {
+    StoreDefinition("R&D", "127.0.0.1");
+    emit form->mnuConnect->aboutToShow();
+    ASSERT_EQ(form->mnuToSite->actions().size(), 1);
+    const QAction* item = form->mnuToSite->actions().front();
+    EXPECT_EQ(item->iconText(), "R&D");
+    EXPECT_TRUE(QKeySequence::mnemonic(item->text()).isEmpty()) << "no accelerator";
 }
 
 }  // namespace

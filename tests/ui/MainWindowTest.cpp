@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimer>
@@ -95,6 +96,7 @@ TEST_F(MainWindowTest, StartsWithTheInitialCommandStates) {
     EXPECT_TRUE(form->actionViewListRemote->isEnabled());
     EXPECT_TRUE(form->mStartupTimer->isActive());
     EXPECT_EQ(form->StatusText(1), "Disconnected");
+    EXPECT_EQ(form->lblRemoteHeader->text(), "Remote Site - not connected");
 }
 
 TEST_F(MainWindowTest, CommandsFollowTheConnectionState) {
@@ -387,15 +389,30 @@ TEST_F(MainWindowTest, SortStateIsRestoredOnlyWithKeepSort) {
         store.WriteBool("General", "KeepSort", keepSort);
         LoadSettings();
         TFormFTP window;
+        window.Remote().SetSort(4, true);
         window.show();
         EXPECT_EQ(window.Local().SortColumn(), keepSort ? 3 : 1);
         EXPECT_EQ(window.Local().SortDescending(), keepSort);
         EXPECT_EQ(window.Remote().SortColumn(), keepSort ? 2 : 1);
+        EXPECT_EQ(window.Remote().SortDescending(), keepSort);
         EXPECT_EQ(window.lvLocal->DetailsView()->columnWidth(1), 123);
         EXPECT_TRUE(window.actionFilter->isChecked());
     }
     store.WriteBool("General", "KeepSort", false);
     LoadSettings();
+}
+
+// The first panel's share is a bound that follows each resize, so it never holds the window wide.
+TEST_F(MainWindowTest, FirstStatusPanelKeepsFourFifthsThroughResizes) {
+    Show();
+    QApplication::processEvents();
+    EXPECT_LT(form->statusBar()->minimumSizeHint().width(), form->width() / 4);
+    const QLabel* first = form->findChild<QLabel*>("statusPanel0");
+    for (const int width : {1000, 900}) {
+        form->resize(width, 500);
+        QApplication::processEvents();
+        EXPECT_NEAR(first->width(), form->width() * 8 / 10, 2) << width;
+    }
 }
 
 TEST_F(MainWindowTest, CloseWithoutConnectionSavesTheLayout) {
