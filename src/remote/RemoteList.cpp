@@ -13,6 +13,7 @@
 #include "ui/UiFacade.h"
 
 #include <QLabel>
+#include <QStandardItem>
 #include <QTimer>
 
 namespace {
