@@ -17,8 +17,11 @@ TEST(CommandLineParameters, EachArgumentIsOneToken) {
 
 TEST(CommandLineParameters, AtMostOneHundredTokens) {
     Arguments arguments = {"prog"};
-    for (int i = 1; i < 150; ++i)
-        arguments.push_back("t" + std::to_string(i));
+    for (int i = 1; i < 150; ++i) {
+        std::string token = "t";  // appended: GCC 12 at -O3 warns falsely about "t" + std::to_string(i)
+        token += std::to_string(i);
+        arguments.push_back(token);
+    }
     const CCommandLineParameters params("-/", arguments);
     EXPECT_EQ(params.Count(), 100);
     EXPECT_EQ(params.Param(99), "t99");
