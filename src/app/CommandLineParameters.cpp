@@ -4,28 +4,15 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 CCommandLineParameters::CCommandLineParameters(const std::string& switchChars)
-    : CCommandLineParameters(switchChars, RawCommandLine()) {}
+    : CCommandLineParameters(switchChars, ProcessArguments()) {}
 
-CCommandLineParameters::CCommandLineParameters(const std::string& switchChars, const std::string& rawCommandLine)
-    : switchChars_(switchChars) {
-    const std::string& text = rawCommandLine;
-    size_t pos = 0;
-    while (pos < text.size() && Count() < kMaxTokens) {
-        while (pos < text.size() && text[pos] == ' ')
-            ++pos;
-        if (pos >= text.size())
-            break;
-        const char terminator = text[pos] == '"' ? '"' : ' ';
-        if (terminator == '"')
-            ++pos;
-        size_t end = text.find(terminator, pos);
-        if (end == std::string::npos)
-            end = text.size();
-        tokens_.push_back(text.substr(pos, end - pos));
-        pos = end + 1;
-    }
+CCommandLineParameters::CCommandLineParameters(const std::string& switchChars, std::vector<std::string> arguments)
+    : switchChars_(switchChars), tokens_(std::move(arguments)) {
+    if (tokens_.size() > static_cast<size_t>(kMaxTokens))
+        tokens_.resize(static_cast<size_t>(kMaxTokens));
 }
 
 std::string CCommandLineParameters::Param(int index, bool join) const {
@@ -78,27 +65,25 @@ std::string CCommandLineParameters::SwitchValue(const std::string& name, const s
     const size_t colon = token.find(':');
     if (colon != std::string::npos)
         return token.substr(colon + 1);
-    if (index + 1 < Count() && !IsSwitch(tokens_[static_cast<size_t>(index) + 1]))
+    // Taken whole even when it begins like a switch: a connection may be named "-backup" or "/srv box".
+    if (index + 1 < Count())
         return tokens_[static_cast<size_t>(index) + 1];
     return defaultValue;
 }
 
-std::string RawCommandLine() {
+std::vector<std::string> ProcessArguments() {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
     const std::string arguments((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string line;
+    std::vector<std::string> result;
     size_t start = 0;
     while (start < arguments.size()) {
         size_t end = arguments.find('\0', start);
         if (end == std::string::npos)
             end = arguments.size();
-        const std::string argument = arguments.substr(start, end - start);
-        if (!line.empty())
-            line += ' ';
-        line += argument.find(' ') != std::string::npos ? "\"" + argument + "\"" : argument;
+        result.push_back(arguments.substr(start, end - start));
         start = end + 1;
     }
-    return line;
+    return result;
 }
 
 const CCommandLineParameters& ProcessCommandLine() {

@@ -3,16 +3,15 @@
 #include <string>
 #include <vector>
 
-// Switches and values of a raw command line (program path included). Tokens are separated by
-// blanks; a token beginning with a double quote runs to the next double quote or the end.
-// At most kMaxTokens are seen.
+// Switches and values of the program's arguments (program path first). Each argument is one token
+// as the program received it, never split again at blanks or quotes. At most kMaxTokens are seen.
 class CCommandLineParameters {
 public:
     static constexpr int kMaxTokens = 100;
 
-    // Tokenises the process's own command line.
+    // The process's own arguments.
     explicit CCommandLineParameters(const std::string& switchChars);
-    CCommandLineParameters(const std::string& switchChars, const std::string& rawCommandLine);
+    CCommandLineParameters(const std::string& switchChars, std::vector<std::string> arguments);
 
     int Count() const { return static_cast<int>(tokens_.size()); }
     // The token at index, with the following tokens appended (one blank each) when join is set.
@@ -20,7 +19,7 @@ public:
     // Index of the first switch (from index 1 on) with this name; 0 when there is none. A switch
     // with a colon matches by prefix: "/CX:abc" matches "C".
     int FindSwitch(const std::string& name, bool caseSensitive = false) const;
-    // The text after the switch's colon, else the next token unless that is a switch, else the default.
+    // The text after the switch's colon, else the whole next argument, else the default.
     std::string SwitchValue(const std::string& name, const std::string& defaultValue,
                             bool caseSensitive = false) const;
 
@@ -31,9 +30,8 @@ private:
     std::vector<std::string> tokens_;
 };
 
-// The process's command line as one text: arguments joined with blanks, an argument that holds a
-// blank wrapped in double quotes.
-std::string RawCommandLine();
+// The process's arguments as the system passed them, program path first.
+std::vector<std::string> ProcessArguments();
 
 // The process-wide parser ("-/"), read by the log set-up and for the splash switch.
 const CCommandLineParameters& ProcessCommandLine();

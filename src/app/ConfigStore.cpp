@@ -67,11 +67,13 @@ Line ParseLine(const std::string& raw) {
     return line;
 }
 
+// A header that ends the line with "]" names everything between its brackets, so names may hold
+// "]" ("Home [NAS]"); one followed by other text ends at its first "]".
 bool ParseSectionHeader(const std::string& raw, std::string& name) {
     const std::string trimmed = Trim(raw);
     if (trimmed.empty() || trimmed[0] != '[')
         return false;
-    const size_t close = trimmed.find(']');
+    const size_t close = trimmed.size() > 1 && trimmed.back() == ']' ? trimmed.size() - 1 : trimmed.find(']');
     if (close == std::string::npos)
         return false;
     name = Trim(trimmed.substr(1, close - 1));
@@ -155,11 +157,9 @@ std::string ReadFile(const std::string& path) {
 
 bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
-// A name that would change the file's structure (a line break, a "]" closing the section early,
-// an "=" splitting the key) is refused rather than written.
-bool IsValidSectionName(const std::string& name) {
-    return !name.empty() && !HasLineBreak(name) && name.find(']') == std::string::npos;
-}
+// A name that would change the file's structure (a line break, an "=" splitting the key) is
+// refused rather than written.
+bool IsValidSectionName(const std::string& name) { return !name.empty() && !HasLineBreak(name); }
 
 bool IsValidKeyName(const std::string& key) {
     return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string::npos && key[0] != '[' &&

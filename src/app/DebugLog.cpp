@@ -24,6 +24,18 @@ std::string Timestamp() {
     return buffer;
 }
 
+std::string PadRight(std::string text, size_t width) {
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string PadLeft(std::string text, size_t width) {
+    if (text.size() < width)
+        text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
 bool FileExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
@@ -207,14 +219,10 @@ void LogMessage(const char* source, int line, const char* function, const char* 
     try {
         const std::string sourceName = SourceName(source);
         const std::string functionName = UnqualifiedOnce(function);
-        const char* shapeFormat = "%-20s(%4d) - %-20s ";
-        const int length = std::snprintf(nullptr, 0, shapeFormat, sourceName.c_str(), line, functionName.c_str());
-        if (length < 0)
-            return;
-        std::string shape(static_cast<size_t>(length) + 1, '\0');
-        std::snprintf(shape.data(), shape.size(), shapeFormat, sourceName.c_str(), line, functionName.c_str());
-        shape.resize(static_cast<size_t>(length));
-        shape = EscapePercent(shape) + (format != nullptr ? format : "** Bad Format String **");
+        // "%-20s(%4d) - %-20s ": longer names are kept whole.
+        const std::string shape = EscapePercent(PadRight(sourceName, 20) + "(" + PadLeft(std::to_string(line), 4) +
+                                                ") - " + PadRight(functionName, 20) + " ") +
+                                  (format != nullptr ? format : "** Bad Format String **");
         va_list args;
         va_start(args, format);
 #pragma GCC diagnostic push

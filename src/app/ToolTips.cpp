@@ -1,8 +1,14 @@
 #include "app/ToolTips.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QMenu>
 #include <QProxyStyle>
+#include <QString>
+#include <QToolTip>
+#include <QWidget>
 
 namespace {
 
@@ -17,20 +23,50 @@ public:
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay)
             return kWakeUpMs;
-        if (hint == SH_ToolTip_FallAsleepDelay)
-            return kStayMs;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
-// Swallows tool-tip requests of every widget while hints are off.
+// The text Qt gives an action without a tip of its own: its text without "..." and mnemonics.
+QString TextAsTip(QString text) {
+    text.remove(QStringLiteral("..."));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&')
+            text.remove(i, 1);
+    }
+    return text.trimmed();
+}
+
+// A menu shows its actions' tips for Qt's own time; this shows them as it would, with ours.
+bool ShowMenuTip(QMenu& menu, const QHelpEvent& request) {
+    QAction* action = menu.actionAt(request.pos());
+    if (action == nullptr)
+        return false;
+    const QString tip = action->toolTip();
+    if (tip.isEmpty() || tip == TextAsTip(action->text()))
+        QToolTip::hideText();
+    else
+        QToolTip::showText(request.globalPos(), tip, &menu, menu.actionGeometry(action), kStayMs);
+    return true;
+}
+
+// Swallows tool-tip requests of every widget while hints are off. Otherwise a tip stays kStayMs:
+// Qt hides one after about ten seconds unless it is told a time.
 class ToolTipGate : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!g_enabled && event->type() == QEvent::ToolTip)
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        if (!g_enabled)
             return true;
-        return QObject::eventFilter(watched, event);
+        auto* widget = static_cast<QWidget*>(watched);
+        auto* menu = qobject_cast<QMenu*>(widget);
+        if (menu != nullptr && menu->toolTipsVisible() && ShowMenuTip(*menu, *static_cast<QHelpEvent*>(event)))
+            return true;
+        if (widget->toolTipDuration() < 0)
+            widget->setToolTipDuration(kStayMs);
+        return false;
     }
 };
 

@@ -27,6 +27,9 @@ void RunMainWindow(ParvaneApplication& app, std::unique_ptr<TformConfig>& config
         splash->raise();
     if (!app.TerminationRequested())
         app.exec();
+    // A signal leaves the loop without closing the window.
+    if (app.TerminationRequested())
+        mainWindow.EndWithoutQuestions();
     // The settings are saved before the main window goes, which is last.
     config.reset();
     formConfig = nullptr;

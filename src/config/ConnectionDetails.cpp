@@ -1,6 +1,7 @@
 #include "config/ConnectionDetails.h"
 
 #include "app/ConfigStores.h"
+#include "app/DebugLog.h"
 #include "app/TextTrim.h"
 #include "config/ProgramSettings.h"
 #include "config/Scramble.h"
@@ -17,6 +18,14 @@ std::string SlashPath(std::string path) {
 }
 
 std::string ColumnKey(int index) { return "ColF" + std::to_string(index); }
+
+bool SaveFailed(const std::string& name, std::string* failureText) {
+    const std::string failure = "Failed to save connection '" + name + "' - " + ConnectionStore().LastError();
+    LOG("%s", failure.c_str());
+    if (failureText != nullptr)
+        *failureText = failure;
+    return false;
+}
 
 }  // namespace
 
@@ -65,7 +74,7 @@ void LoadConnection(const std::string& name, ConnectionDetails& record) {
         record.ColumnWidths[static_cast<size_t>(i)] = integer(ColumnKey(i).c_str(), 100);
 }
 
-void SaveConnection(const ConnectionDetails& record) {
+bool SaveConnection(const ConnectionDetails& record, std::string* failureText) {
     ConfigStore& store = ConnectionStore();
     const std::string& name = record.Name;
     // A failed write leaves the file as it was; the rest would fail the same way.
@@ -97,14 +106,15 @@ void SaveConnection(const ConnectionDetails& record) {
     flag("ListAttributes", record.ListAttributes);
     flag("ListOwner", record.ListOwner);
     text("TZ", FormatTimeZoneText(record.TZ));
+    return ok || SaveFailed(name, failureText);
 }
 
 void DeleteConnection(const std::string& name) { ConnectionStore().EraseSection(name); }
 
 std::string ConnectionComment(const std::string& name) { return ConnectionStore().ReadString(name, "Comment", ""); }
 
-void SetStartupFolder(const std::string& name, const std::string& folder) {
-    ConnectionStore().WriteString(name, "RemoteFolder", Trim(folder));
+bool SetStartupFolder(const std::string& name, const std::string& folder, std::string* failureText) {
+    return ConnectionStore().WriteString(name, "RemoteFolder", Trim(folder)) || SaveFailed(name, failureText);
 }
 
 bool StoreNewPassword(const std::string& name, const std::string& password) {

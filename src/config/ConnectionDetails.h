@@ -42,10 +42,14 @@ struct ConnectionDetails {
 // Operations on the connection store: one section per definition, named after it.
 std::vector<std::string> ListConnections();
 void LoadConnection(const std::string& name, ConnectionDetails& record);
-void SaveConnection(const ConnectionDetails& record);
+// False when the definition could not be written: the failure is logged as "Failed to save
+// connection '<name>' - <reason>" and that text is returned in failureText.
+[[nodiscard]] bool SaveConnection(const ConnectionDetails& record, std::string* failureText = nullptr);
 void DeleteConnection(const std::string& name);
 std::string ConnectionComment(const std::string& name);
-void SetStartupFolder(const std::string& name, const std::string& folder);
+// False, with the failure as SaveConnection gives it, when the folder could not be written.
+[[nodiscard]] bool SetStartupFolder(const std::string& name, const std::string& folder,
+                                    std::string* failureText = nullptr);
 // Stores the password of an existing definition (one with a server); false when there is none.
 bool StoreNewPassword(const std::string& name, const std::string& password);
 // Writes the ten "ColF" keys of the record's definition.

@@ -6,6 +6,7 @@
 #include "config/Scramble.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -25,7 +26,12 @@ int WholeNumber(const std::string& text) {
     return ParseInteger(text, value) ? value : 0;
 }
 
-int LimitBytesPerSecond(const std::string& kiloBytes) { return std::max(WholeNumber(kiloBytes), 2) * 1000; }
+// Limits are whole kB per second; the largest is what an int of bytes per second holds.
+constexpr int kMaxLimitKiloBytes = std::numeric_limits<int>::max() / 1000;
+
+int LimitKiloBytes(const std::string& text) { return std::clamp(WholeNumber(text), 2, kMaxLimitKiloBytes); }
+
+int LimitBytesPerSecond(const std::string& kiloBytes) { return LimitKiloBytes(kiloBytes) * 1000; }
 
 }  // namespace
 
@@ -176,7 +182,7 @@ std::string ProgramSettings::ProxyUser() const { return Trim(proxyUser); }
 std::string ProgramSettings::ProxyPassword() const { return Trim(proxyPassword); }
 
 std::string ProgramSettings::NormalisedSpeedLimit(const std::string& text) {
-    return std::to_string(std::max(WholeNumber(text), 2));
+    return std::to_string(LimitKiloBytes(text));
 }
 
 std::string ProgramSettings::NormalisedTextExtensions(const std::string& text) {

@@ -61,8 +61,14 @@ std::string StatusWord(int status) {
 }
 
 std::string ConnectTargetText(const std::string& host, int port, const std::string& errorMessage) {
-    std::string error = errorMessage;
-    for (std::size_t found = error.find("\r\n"); found != std::string::npos; found = error.find("\r\n"))
-        error.replace(found, 2, " ");
+    // Built anew rather than replaced in place: GCC 12 at -O3 warns falsely (-Wrestrict) about
+    // replacing "\r\n" inside the string.
+    std::string error;
+    for (std::size_t i = 0; i < errorMessage.size(); ++i) {
+        const bool lineBreak = errorMessage.compare(i, 2, "\r\n") == 0;
+        error += lineBreak ? ' ' : errorMessage[i];
+        if (lineBreak)
+            ++i;
+    }
     return "\n\nServer: " + host + ", port " + std::to_string(port) + "\nError: " + error;
 }

@@ -13,6 +13,7 @@
 #include "ui/UiFacade.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QTimer>
 

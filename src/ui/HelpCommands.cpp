@@ -13,15 +13,22 @@ void TFormFTP::OnRemoteStartup() {
     if (AskQuestion("Remote Startup Folder",
                     "Set the current folder on the remote system as the startup folder for this connection?", "&Yes",
                     "&No")) {
-        SetStartupFolder(session_->Details().Name, session_->Details().CurrentFolder);
+        std::string failure;
+        if (!SetStartupFolder(session_->Details().Name, session_->Details().CurrentFolder, &failure))
+            ErrorBox(failure);
     }
 }
 
 void TFormFTP::OpenMakerPage(const std::string& path) {
     const HostAndPort& maker = TheProgramSettings().makerHost;
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about `":" + std::to_string(...)`.
     std::string url = "http://" + maker.host;
-    if (maker.port != 80) url += ":" + std::to_string(maker.port);
-    if (!Ui().OpenUrl(url + path)) ErrorBox("Failed to launch browser.", "Browser Error");
+    if (maker.port != 80) {
+        url += ':';
+        url += std::to_string(maker.port);
+    }
+    url += path;
+    if (!Ui().OpenUrl(url)) ErrorBox("Failed to launch browser.", "Browser Error");
 }
 
 void TFormFTP::OnHelpContents() {

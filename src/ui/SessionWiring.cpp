@@ -9,6 +9,7 @@
 #include "session/FtpSession.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -143,12 +144,16 @@ void TFormFTP::closeEvent(QCloseEvent* event) {
         closeWhenIdle_->start();
         return;
     }
+    EndWithoutQuestions();
+    event->accept();
+}
+
+void TFormFTP::EndWithoutQuestions() {
     if (IsConnected()) {
         SaveColumnWidths(session_->Details(), *lvRemote->DetailsView(), true);
         session_->OnDisconnect();
     }
     SaveLayout();
-    event->accept();
 }
 
 void TFormFTP::resizeEvent(QResizeEvent* event) {

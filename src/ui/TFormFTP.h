@@ -49,6 +49,9 @@ public:
     // Text of status-bar panel 0 (free text) or 1 (connection status).
     void SetStatusText(int panel, const std::string& text);
     std::string StatusText(int panel) const;
+    // The session ends the program (a termination signal): no questions, but what closing the
+    // window keeps is kept: the open connection's column widths, then the window's layout.
+    void EndWithoutQuestions();
 
     QToolBar* tbCommands = nullptr;
     QMenu* mnuFile = nullptr;

@@ -4,56 +4,56 @@
 
 namespace {
 
-TEST(CommandLineParameters, Tokenising) {
-    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-        {"prog", {"prog"}},
-        {"  prog   a  ", {"prog", "a"}},
-        {"prog a\tb", {"prog", "a\tb"}},                       // only blanks separate
-        {"\"/usr/my prog\" \"x y\" z", {"/usr/my prog", "x y", "z"}},
-        {"prog x\"y z", {"prog", "x\"y", "z"}},                // a quote inside a token is ordinary
-        {"prog \"unterminated rest", {"prog", "unterminated rest"}},
-        {"prog \"\" b", {"prog", "", "b"}},
-        {"", {}},
-    };
-    for (const auto& [line, tokens] : cases) {
-        const CCommandLineParameters params("-/", line);
-        ASSERT_EQ(params.Count(), static_cast<int>(tokens.size())) << line;
-        for (size_t i = 0; i < tokens.size(); ++i)
-            EXPECT_EQ(params.Param(static_cast<int>(i)), tokens[i]) << line;
-    }
+using Arguments = std::vector<std::string>;
+
+TEST(CommandLineParameters, EachArgumentIsOneToken) {
+    const Arguments arguments = {"/usr/my prog", "x y", "x\"y", "\"quoted\"", "", "a\tb"};
+    const CCommandLineParameters params("-/", arguments);
+    ASSERT_EQ(params.Count(), static_cast<int>(arguments.size()));
+    for (size_t i = 0; i < arguments.size(); ++i)
+        EXPECT_EQ(params.Param(static_cast<int>(i)), arguments[i]);
+    EXPECT_EQ(CCommandLineParameters("-/", Arguments{}).Count(), 0);
 }
 
 TEST(CommandLineParameters, AtMostOneHundredTokens) {
-    std::string line = "prog";
-    for (int i = 1; i < 150; ++i)
-        line += " t" + std::to_string(i);
-    const CCommandLineParameters params("-/", line);
+    Arguments arguments = {"prog"};
+    for (int i = 1; i < 150; ++i) {
+        std::string token = "t";  // appended: GCC 12 at -O3 warns falsely about "t" + std::to_string(i)
+        token += std::to_string(i);
+        arguments.push_back(token);
+    }
+    const CCommandLineParameters params("-/", arguments);
     EXPECT_EQ(params.Count(), 100);
     EXPECT_EQ(params.Param(99), "t99");
     EXPECT_EQ(params.Param(100), "");
     EXPECT_EQ(params.Param(-1), "");
-    EXPECT_EQ(CCommandLineParameters("-/", "p a b c").Param(1, true), "a b c");
+    EXPECT_EQ(CCommandLineParameters("-/", Arguments{"p", "a", "b c"}).Param(1, true), "a b c");
 }
 
 TEST(CommandLineParameters, ConnectionSwitchValue) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"prog /C \"My Site\" /nosplash", "My Site"},
-        {"prog /c:MySite", "MySite"},
-        {"prog -C MySite", "MySite"},
-        {"prog /C /nosplash", "<default>"},
-        {"prog /CX:abc", "abc"},
-        {"prog /C", "<default>"},
-        {"prog /Cname", "<default>"},
-        {"prog C MySite", "<default>"},
-        {"/C first", "<default>"},  // the program path is never a switch
-        {"prog /nosplash /C:a:b /C second", "a:b"},
+    const std::vector<std::pair<Arguments, std::string>> cases = {
+        {{"prog", "/C", "My Site", "/nosplash"}, "My Site"},
+        {{"prog", "/c:MySite"}, "MySite"},
+        {{"prog", "-C", "MySite"}, "MySite"},
+        {{"prog", "/CX:abc"}, "abc"},
+        {{"prog", "/C"}, "<default>"},
+        {{"prog", "/Cname"}, "<default>"},
+        {{"prog", "C", "MySite"}, "<default>"},
+        {{"/C", "first"}, "<default>"},  // the program path is never a switch
+        {{"prog", "/nosplash", "/C:a:b", "/C", "second"}, "a:b"},
+        // The argument after the switch is the name, whatever it holds.
+        {{"prog", "/C", "Bob's \"main\" server", "/nosplash"}, "Bob's \"main\" server"},
+        {{"prog", "/C", "-backup", "/nosplash"}, "-backup"},
+        {{"prog", "/C", "/srv box", "/nosplash"}, "/srv box"},
+        {{"prog", "/C", "\"", "/nosplash"}, "\""},
+        {{"prog", "/C:/srv box"}, "/srv box"},
     };
-    for (const auto& [line, value] : cases)
-        EXPECT_EQ(CCommandLineParameters("-/", line).SwitchValue("C", "<default>"), value) << line;
+    for (const auto& [arguments, value] : cases)
+        EXPECT_EQ(CCommandLineParameters("-/", arguments).SwitchValue("C", "<default>"), value) << arguments[1];
 }
 
 TEST(CommandLineParameters, FindSwitch) {
-    const CCommandLineParameters params("-/", "prog -NoSplash /NOLOGGING /x:1");
+    const CCommandLineParameters params("-/", Arguments{"prog", "-NoSplash", "/NOLOGGING", "/x:1"});
     EXPECT_EQ(params.FindSwitch("NOSPLASH"), 1);
     EXPECT_EQ(params.FindSwitch("/nologging"), 2);
     EXPECT_EQ(params.FindSwitch("x"), 3);

@@ -94,11 +94,27 @@ TEST_F(ConfigStoreTest, NamesAndValuesCannotChangeTheFileStructure) {
     EXPECT_EQ(store.ReadString("Site", "Comment", ""), "line one  [Injected] Server=evil");
 
     for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
-             {"a]b", "k"}, {"a\nb", "k"}, {"", "k"}, {"S", "k=v"}, {"S", "k\nx"}, {"S", ""}, {"S", "[k"}}) {
+             {"a\nb", "k"}, {"", "k"}, {"S", "k=v"}, {"S", "k\nx"}, {"S", ""}, {"S", "[k"}}) {
         EXPECT_FALSE(store.WriteString(section, key, "v")) << section << "/" << key;
         EXPECT_FALSE(store.LastError().empty());
     }
     EXPECT_EQ(store.ReadSections(), std::vector<std::string>{"Site"});
+}
+
+TEST_F(ConfigStoreTest, SectionNamesMayHoldBrackets) {
+    const std::vector<std::string> names = {"Home [NAS]", "a]b", "]", "[x]", "x] = y", "[[", "tail]"};
+    for (const std::string& name : names)
+        ASSERT_TRUE(store.WriteString(name, "Server", name + " host")) << name << ": " << store.LastError();
+    EXPECT_EQ(store.ReadSections(), names);
+    for (const std::string& name : names)
+        EXPECT_EQ(store.ReadString(name, "Server", ""), name + " host") << name;
+    ASSERT_TRUE(store.EraseSection("a]b"));
+    EXPECT_EQ(store.ReadString("]", "Server", ""), "] host");
+    EXPECT_EQ(store.ReadSections().size(), names.size() - 1);
+
+    // A header followed by other text still ends at its first "]".
+    WriteAll(path, "[Site] ; note\nServer=s\n");
+    EXPECT_EQ(store.ReadString("Site", "Server", ""), "s");
 }
 
 TEST_F(ConfigStoreTest, FailedWriteLeavesTheFileAndSaysWhy) {

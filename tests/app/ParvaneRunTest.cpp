@@ -1,6 +1,9 @@
 #include "app/ConfigStore.h"
+#include "config/Scramble.h"
+#include "ui/WindowPlacement.h"
 
 #include "support/ChildProcess.h"
+#include "support/PyftpdlibServer.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +107,36 @@ TEST_F(ParvaneRunTest, NoLoggingLeavesTheLastLogAlone) {
                         [&] { return ConfigStore(Ini()).ReadInteger("Migration", "FromRegistry", 0) == 1; }));
     EXPECT_TRUE(SettingsSavedAtExit());  // the run went all the way
     EXPECT_EQ(testenv::ReadFile(logFile), "an earlier run\r\n");
+}
+
+TEST_F(ParvaneRunTest, EndingBySignalSavesTheWindowPlacementAndLayout) {
+    ASSERT_TRUE(RunOnce({"/nosplash"}, [&] { return testenv::ReadFile(logFile).find("Text Mode for:") != std::string::npos; }))
+        << testenv::ReadFile(home + "/stderr.txt");
+    const ConfigStore store(Ini());
+    EXPECT_EQ(ParsePosition(store.ReadString("MainForm", "Position", "")), WindowPlacement{})
+        << store.ReadString("MainForm", "Position", "");
+    EXPECT_NE(store.ReadString("MainForm", "ColL0", ""), "");
+    EXPECT_EQ(store.ReadString("MainForm", "LSortCol", ""), "1");
+    EXPECT_NE(store.ReadString("MainForm", "SplitterMainSizes", ""), "");
+}
+
+// A second instance gets its connection name as one argument, which must arrive whole.
+TEST_F(ParvaneRunTest, ConnectionNamedAfterTheSwitchArrivesWhole) {
+    PyftpdlibServer server;
+    const std::string connected = "Status: Connected";
+    for (const std::string name : {"Bob's \"main\" server", "-backup", "/srv box"}) {
+        ConfigStore connections(settingsFolder + "/connect.ini");
+        for (const std::string& old : connections.ReadSections())
+            connections.EraseSection(old);
+        ASSERT_TRUE(connections.WriteString(name, "Server", "127.0.0.1"));
+        ASSERT_TRUE(connections.WriteInteger(name, "Port", server.Port()));
+        ASSERT_TRUE(connections.WriteString(name, "User", ScrambleText(server.Settings().user)));
+        ASSERT_TRUE(connections.WriteString(name, "Password", ScrambleText(server.Settings().password)));
+        ::unlink(logFile.c_str());
+        EXPECT_TRUE(RunOnce({"/C", name, "/nosplash"},
+                            [&] { return testenv::ReadFile(logFile).find(connected) != std::string::npos; }))
+            << name << "\n" << testenv::ReadFile(logFile);
+    }
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(ConnectionDetailsTest, SaveAndLoadRoundTrip) {
     saved.ListAttributes = saved.ListOwner = true;
     saved.Passive = saved.DST = saved.Append = false;
     saved.TZ = -5.5;
-    SaveConnection(saved);
+    ASSERT_TRUE(SaveConnection(saved));
 
     EXPECT_EQ(store.ReadString("my site", "TZ", ""), "-5.5");
     EXPECT_EQ(store.ReadString("My Site", "Password", ""), ScrambleText("p=ss;word"));
@@ -98,6 +98,25 @@ TEST_F(ConnectionDetailsTest, SaveAndLoadRoundTrip) {
     EXPECT_TRUE(ListConnections().empty());
 }
 
+TEST_F(ConnectionDetailsTest, NamesWithBracketsAreStoredAndAFailedSaveSaysSo) {
+    for (const char* name : {"Home [NAS]", "]", "[x]"}) {
+        ConnectionDetails record;
+        record.Name = name;
+        record.Server = "nas.example";
+        ASSERT_TRUE(SaveConnection(record)) << name;
+        ConnectionDetails loaded;
+        LoadConnection(name, loaded);
+        EXPECT_EQ(loaded.Server, "nas.example") << name;
+    }
+    EXPECT_EQ(ListConnections(), (std::vector<std::string>{"Home [NAS]", "]", "[x]"}));
+
+    ConnectionDetails nameless;
+    std::string failure;
+    EXPECT_FALSE(SaveConnection(nameless, &failure));
+    EXPECT_EQ(failure, "Failed to save connection '' - Invalid section name ''");
+    EXPECT_FALSE(SetStartupFolder("", "/pub"));
+}
+
 TEST_F(ConnectionDetailsTest, StoredFormsOnLoad) {
     store.WriteString("a", "RemoteFolder", "\\pub\\files");  // the earlier "\\" form still loads
     store.WriteString("a", "TZ", "30");
@@ -109,7 +128,7 @@ TEST_F(ConnectionDetailsTest, StoredFormsOnLoad) {
     EXPECT_EQ(record.User, "ase");
 
     record.TZ = 30;
-    SaveConnection(record);
+    ASSERT_TRUE(SaveConnection(record));
     LoadConnection("a", record);
     EXPECT_DOUBLE_EQ(record.TZ, 0.0);
     EXPECT_EQ(store.ReadString("a", "RemoteFolder", ""), "/pub/files");
@@ -137,7 +156,7 @@ TEST_F(ConnectionDetailsTest, StartupFolderAndNewPassword) {
     store.WriteString("site", "Server", "ftp.example");
     EXPECT_TRUE(StoreNewPassword("SITE", "  new pass  "));
     EXPECT_EQ(store.ReadString("site", "Password", ""), ScrambleText("new pass"));
-    SetStartupFolder("site", "  \\pub\\in  ");
+    ASSERT_TRUE(SetStartupFolder("site", "  \\pub\\in  "));
     EXPECT_EQ(store.ReadString("site", "RemoteFolder", ""), "\\pub\\in");
 }
 

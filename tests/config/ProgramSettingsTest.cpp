@@ -99,7 +99,11 @@ TEST_F(ProgramSettingsTest, AccessorRules) {
         const char* upLimit;
         int bytesPerSecond;
     };
-    for (const Case& c : std::vector<Case>{{"abc", 2000}, {"1", 2000}, {"50", 50000}, {"-7", 2000}, {"", 2000}})
+    // The largest limit is the most whole kilobytes per second an int holds.
+    const std::vector<Case> limits = {{"abc", 2000},          {"1", 2000},          {"50", 50000},
+                                      {"-7", 2000},           {"", 2000},           {"2147483", 2147483000},
+                                      {"2147484", 2147483000}, {"2147483647", 2147483000}};
+    for (const Case& c : limits)
         EXPECT_EQ(Loaded({{"UpLimit", c.upLimit}}).UploadLimit(), c.bytesPerSecond) << c.upLimit;
     EXPECT_EQ(Loaded({{"DownLimit", "12"}}).DownloadLimit(), 12000);
 
@@ -148,6 +152,7 @@ TEST_F(ProgramSettingsTest, IsTextFileIsASubstringSearch) {
 TEST(ProgramSettings, EditTimeNormalisation) {
     EXPECT_EQ(ProgramSettings::NormalisedSpeedLimit("abc"), "2");
     EXPECT_EQ(ProgramSettings::NormalisedSpeedLimit(" 25 "), "25");
+    EXPECT_EQ(ProgramSettings::NormalisedSpeedLimit("9999999"), "2147483");
     EXPECT_EQ(ProgramSettings::NormalisedTextExtensions(" txt;htm "), "TXT;HTM;");
     EXPECT_EQ(ProgramSettings::NormalisedTextExtensions("TXT;"), "TXT;");
     EXPECT_EQ(ProgramSettings::NormalisedTextExtensions("  "), "");

@@ -50,7 +50,7 @@ TEST_F(RemoteColumnWidthsTest, ListedColumnsShowAndOthersHide) {
 }
 
 TEST_F(RemoteColumnWidthsTest, SavedWidthsReachTheDefinitionOnlyWithPersist) {
-    SaveConnection(record);
+    ASSERT_TRUE(SaveConnection(record));
     ApplyColumnWidths(record, view);
     view.setColumnWidth(0, 333);
     SaveColumnWidths(record, view, false);

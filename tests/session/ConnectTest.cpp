@@ -10,6 +10,7 @@
 #include "support/DroppingRelay.h"
 #include "support/LoopbackSocket.h"
 #include "support/ScriptedServer.h"
+#include "support/SettingsGuard.h"
 #include "ui/TFormFTP.h"
 #include "ui/TFormLoginDetails.h"
 
@@ -23,19 +24,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace {
-
-// Restores the program settings a test changes.
-class SettingsGuard {
-public:
-    SettingsGuard() : saved_(TheProgramSettings()) {}
-    ~SettingsGuard() { TheProgramSettings() = saved_; }
-
-private:
-    ProgramSettings saved_;
-};
 
 UiScript::DialogHandler AnswerLogin(std::string* shownUser, std::string* shownPassword, const std::string& user,
                                     const std::string& password, bool accept = true) {
@@ -83,7 +75,7 @@ TEST_F(WindowConnectOnPyftpdlib, ConnectCommandOpensTheStoredDefinition) {
     record.Port = server.port;
     record.User = server.user;
     record.Password = server.password;
-    SaveConnection(record);
+    ASSERT_TRUE(SaveConnection(record));
     form->OnConnectCommand();
     DeleteConnection("Stored");
     EXPECT_TRUE(session->Client().Connected());

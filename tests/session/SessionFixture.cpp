@@ -14,7 +14,7 @@ TestServer::TestServer(ServerKind kind) {
         user = server->Settings().user;
         password = server->Settings().password;
         localFolder = server->Root();
-        remoteFolder = "/";
+        remoteFolder = std::string("/");  // GCC 12 at -O3 warns falsely (-Wrestrict) about assigning "/"
         process = server;
     } else {
         auto server = std::make_shared<VsftpdServer>();

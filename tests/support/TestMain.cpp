@@ -1,3 +1,5 @@
+#include "app/ConfigStores.h"
+#include "config/Config.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,19 @@ void SetUpPrivateHome() {
     WritePrivateSettings(g_homePath + "/.config", g_homePath);
 }
 
+// Every test must leave the settings it hands on pointing at loopback, in memory and in the store.
+class LoopbackHostsCheck : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        ProgramSettings stored;
+        stored.Load(SettingsStore());
+        for (const ProgramSettings* settings : {&TheProgramSettings(), &stored}) {
+            for (const HostAndPort* host : {&settings->internetProbeHost1, &settings->internetProbeHost2,
+                                            &settings->versionCheckHost, &settings->makerHost})
+                EXPECT_EQ(host->host, "127.0.0.1") << "the test left a public host in the program settings";
+        }
+    }
+};
+
 }  // namespace
 
 namespace testenv {
@@ -78,6 +93,7 @@ int main(int argc, char** argv) {
     SetUpPrivateHome();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LoopbackHostsCheck);
     const int result = RUN_ALL_TESTS();
     g_home.reset();
     return result;

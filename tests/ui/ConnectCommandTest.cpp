@@ -22,7 +22,7 @@ void StoreDefinition(const std::string& name, const std::string& server, const s
     record.Port = 9;
     record.Anonymous = true;
     record.Comment = comment;
-    SaveConnection(record);
+    ASSERT_TRUE(SaveConnection(record));
 }
 
 class ConnectCommandTest : public ::testing::Test {

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -512,17 +513,26 @@ TEST_F(MainWindowTest, SetStartupFolderAsksAndStoresTheCurrentFolder) {
     UiScript ui;
     Show();
     SetConnected(true);
-    form->Session().Details().Name = "Startup test";
+    form->Session().Details().Name = "Home [NAS]";
     form->Session().Details().CurrentFolder = "/pub/docs";
     ui.QueuePrompt(TPromptForm::ResultNo);
     form->actionRemoteStartup->trigger();
-    EXPECT_EQ(ConnectionStore().ReadString("Startup test", "RemoteFolder", "none"), "none");
+    EXPECT_EQ(ConnectionStore().ReadString("Home [NAS]", "RemoteFolder", "none"), "none");
     EXPECT_EQ(ui.Last().caption, "Remote Startup Folder");
     EXPECT_EQ(ui.Last().choices, (std::vector<std::string>{"&Yes", "&No"}));
     ui.QueuePrompt(TPromptForm::ResultYes);
     form->actionRemoteStartup->trigger();
-    EXPECT_EQ(ConnectionStore().ReadString("Startup test", "RemoteFolder", "none"), "/pub/docs");
-    ConnectionStore().EraseSection("Startup test");
+    EXPECT_EQ(ConnectionStore().ReadString("Home [NAS]", "RemoteFolder", "none"), "/pub/docs");
+    ConnectionStore().EraseSection("Home [NAS]");
+    EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Message).empty());
+
+    // A connection without a name has nowhere to keep it, and says so.
+    form->Session().Details().Name.clear();
+    ui.QueuePrompt(TPromptForm::ResultYes);
+    form->actionRemoteStartup->trigger();
+    ASSERT_EQ(ui.EventsOf(UiScript::Kind::Message).size(), 1u);
+    EXPECT_EQ(ui.Last().text, "Failed to save connection '' - Invalid section name ''");
+    EXPECT_EQ(ui.Last().caption, "Error");
 }
 
 TEST_F(MainWindowTest, FilterCommandTogglesOrWithCtrlOpensTheDialog) {

@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "session/FtpSession.h"
 #include "support/PyftpdlibServer.h"
+#include "support/SettingsGuard.h"
 #include "support/UiScript.h"
 #include "ui/PromptForm.h"
 #include "ui/TFormFTP.h"
@@ -14,6 +15,7 @@
 namespace {
 
 struct StartupTest : ::testing::Test {
+    SettingsGuard settings;
     UiScript ui;
     TFormFTP form;
 
@@ -23,7 +25,6 @@ struct StartupTest : ::testing::Test {
             form.Session().Client().Disconnect();
         for (const std::string& name : ListConnections())
             DeleteConnection(name);
-        TheProgramSettings() = ProgramSettings();
     }
 };
 
@@ -35,8 +36,8 @@ TEST_F(StartupTest, TimerLeavesAConnectingOrConnectedSessionAlone) {
     definition.Port = server.Port();
     definition.User = server.Settings().user;
     definition.Password = server.Settings().password;
-    SaveConnection(definition);
-    form.commandLine = CCommandLineParameters("-/", "parvane /C Site");
+    ASSERT_TRUE(SaveConnection(definition));
+    form.commandLine = CCommandLineParameters("-/", {"parvane", "/C", "Site"});
 
     ConnectionDetails live = definition;
     live.Name = "Live";
@@ -63,37 +64,39 @@ TEST_F(StartupTest, CommandLineWinsAndCtrlOnlySuppressesTheStartupSetting) {
         definition.Port = server.Port();
         definition.User = server.Settings().user;
         definition.Password = server.Settings().password;
-        SaveConnection(definition);
+        ASSERT_TRUE(SaveConnection(definition));
     }
     struct Case {
-        const char* commandLine;
+        std::vector<std::string> arguments;
         const char* startupSetting;
         bool ctrlHeld;
-        const char* opened;  // "" = nothing loaded
+        std::string opened;  // "" = nothing loaded
     };
     const std::vector<Case> cases = {
-        {"parvane /C Site", "Other", false, "Site"},
-        {"parvane /C Site", "Other", true, "Site"},
-        {"parvane -c:Site /nosplash", "", true, "Site"},
-        {"parvane", " Other ", false, "Other"},
-        {"parvane", "Other", true, ""},
-        {"parvane /nosplash", "   ", false, ""},
-        {"parvane /C /nosplash", "Other", false, "Other"},
-        {"parvane /C Missing", "", false, "Missing"},
+        {{"parvane", "/C", "Site"}, "Other", false, "Site"},
+        {{"parvane", "/C", "Site"}, "Other", true, "Site"},
+        {{"parvane", "-c:Site", "/nosplash"}, "", true, "Site"},
+        {{"parvane"}, " Other ", false, "Other"},
+        {{"parvane"}, "Other", true, ""},
+        {{"parvane", "/nosplash"}, "   ", false, ""},
+        {{"parvane", "/C"}, "Other", false, "Other"},
+        {{"parvane", "/C", "/nosplash"}, "Other", false, "/nosplash"},  // a name, with no definition
+        {{"parvane", "/C", "Missing"}, "", false, "Missing"},
     };
     for (const Case& c : cases) {
-        form.commandLine = CCommandLineParameters("-/", c.commandLine);
+        const std::string shown = CCommandLineParameters("-/", c.arguments).Param(0, true);
+        form.commandLine = CCommandLineParameters("-/", c.arguments);
         form.Session().Details() = ConnectionDetails();
         TheProgramSettings().startup = c.startupSetting;
         ui.SetCtrlHeld(c.ctrlHeld);
         form.mStartupTimer->start();
         form.OnStartupTimer();
         EXPECT_FALSE(form.mStartupTimer->isActive());
-        EXPECT_EQ(form.Session().Details().Name, c.opened) << c.commandLine << " / " << c.startupSetting;
+        EXPECT_EQ(form.Session().Details().Name, c.opened) << shown << " / " << c.startupSetting;
         // A name without a definition loads an empty server, and nothing connects.
-        const bool connects = c.opened[0] != '\0' && std::string(c.opened) != "Missing";
-        EXPECT_EQ(form.Session().Client().Connected(), connects) << c.commandLine;
-        EXPECT_EQ(form.Session().Details().LoginCount, connects ? 1 : 0) << c.commandLine;
+        const bool connects = c.opened == "Site" || c.opened == "Other";
+        EXPECT_EQ(form.Session().Client().Connected(), connects) << shown;
+        EXPECT_EQ(form.Session().Details().LoginCount, connects ? 1 : 0) << shown;
         if (form.Session().Client().Connected())
             form.Session().Client().Disconnect();
     }

@@ -2,6 +2,7 @@
 #include "app/ToolTips.h"
 #include "config/Config.h"
 #include "config/ConnectionDetails.h"
+#include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/UiScript.h"
 #include "ui/TformConfig.h"
@@ -16,12 +17,11 @@
 namespace {
 
 struct TformConfigTest : ::testing::Test {
+    SettingsGuard settings;
     UiScript ui;
     void TearDown() override {
         for (const std::string& name : ListConnections())
             DeleteConnection(name);
-        SettingsStore().DeleteKey("General", "Tips");
-        TheProgramSettings() = ProgramSettings();
         SetToolTipsEnabled(true);
     }
 };
