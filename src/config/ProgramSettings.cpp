@@ -2,7 +2,6 @@
 
 #include "app/TextTrim.h"
 #include "config/DefaultEditor.h"
-#include "config/DontOpen.h"
 #include "config/Scramble.h"
 
 #include <algorithm>
@@ -59,7 +58,7 @@ HostAndPort SplitHostPort(const std::string& text) {
 
 ProgramSettings::ProgramSettings()
     : anon(kAnonDefault), text(kTextDefault), downLimit("10"), upLimit("5"), editor(DefaultEditorCommand()),
-      proxyPort("0"), dontOpen(kDontOpenDefault), internetProbeHost1{"www.debian.org", 80},
+      proxyPort("0"), internetProbeHost1{"www.debian.org", 80},
       internetProbeHost2{"www.wikipedia.org", 80}, versionCheckHost{"www.oxwold.example", 80},
       makerHost{"www.oxwold.example", 80} {}
 
@@ -79,7 +78,6 @@ void ProgramSettings::Load(const ConfigStore& store) {
 #undef PARVANE_LOAD_FLAG
     displayFont = store.ReadInteger(kGeneral, "DisplayFont", 0);
     logs = store.ReadString(kGeneral, "Logs", "");
-    dontOpen = store.ReadString(kGeneral, "DontOpen", defaults.dontOpen);
     internetProbeHost1 = SplitHostPort(store.ReadString(kGeneral, "InternetProbeHost1", defaults.internetProbeHost1.host));
     internetProbeHost2 = SplitHostPort(store.ReadString(kGeneral, "InternetProbeHost2", defaults.internetProbeHost2.host));
     versionCheckHost = SplitHostPort(store.ReadString(kGeneral, "VersionCheckHost", defaults.versionCheckHost.host));

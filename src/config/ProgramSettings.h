@@ -97,7 +97,6 @@ public:
 
     // Hidden keys, read only.
     std::string logs;
-    std::string dontOpen;
     HostAndPort internetProbeHost1;
     HostAndPort internetProbeHost2;
     HostAndPort versionCheckHost;

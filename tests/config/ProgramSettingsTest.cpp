@@ -37,7 +37,6 @@ TEST_F(ProgramSettingsTest, FreshStoreGivesDefaultsAndSavingWritesThemAll) {
     EXPECT_EQ(settings.DisplayFontSize(), 8);
     EXPECT_EQ(settings.ProxyType(), 0);
     EXPECT_EQ(settings.ProxyPort(), 0);
-    EXPECT_EQ(settings.dontOpen, ".EXE.BAT.COM.SCR.JAR.BAS");
     EXPECT_EQ(settings.makerHost.host, "www.oxwold.example");
     EXPECT_EQ(settings.makerHost.port, 80);
 
