@@ -85,13 +85,12 @@ IniDocument IniDocument::Parse(const std::string& content) {
     std::vector<Line>* target = &document.preamble;
     size_t start = 0;
     while (start < content.size()) {
-        size_t end = content.find('\n', start);
+        // CR, LF and CRLF all end a line: a lone CR left inside a value would be written back as a blank.
+        size_t end = content.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = content.size();
-        std::string raw = content.substr(start, end - start);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        start = end + 1;
+        const std::string raw = content.substr(start, end - start);
+        start = end + (content.compare(end, 2, "\r\n") == 0 ? 2 : 1);
 
         std::string sectionName;
         if (ParseSectionHeader(raw, sectionName)) {

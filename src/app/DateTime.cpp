@@ -26,7 +26,8 @@ double EncodeDateTime(int year, int month, int day, int hour, int minute, int se
 
 std::optional<double> LocalDateTimeFromTime(std::time_t time) {
     std::tm local{};
-    if (!localtime_r(&time, &local))
+    // Years outside 1..9999 cannot be shown, and near INT_MAX tm_year + 1900 would overflow.
+    if (!localtime_r(&time, &local) || local.tm_year < 1 - 1900 || local.tm_year > 9999 - 1900)
         return std::nullopt;
     return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                           local.tm_sec, 0);

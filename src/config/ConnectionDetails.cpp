@@ -8,6 +8,7 @@
 #include "config/TimeZone.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -16,6 +17,9 @@ std::string SlashPath(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
+
+// Time-outs are used as milliseconds; a negative one means none, like 0.
+constexpr int kMaxTimeoutSeconds = std::numeric_limits<int>::max() / 1000;
 
 std::string ColumnKey(int index) { return "ColF" + std::to_string(index); }
 
@@ -53,8 +57,8 @@ void LoadConnection(const std::string& name, ConnectionDetails& record) {
     record.Comment = text("Comment");
     record.ListOptions = text("ListOptions");
     record.Port = integer("Port", 21);
-    record.ConnectTimeout = integer("ConnectTimeout", 20);
-    record.ReadTimeout = integer("ReadTimeout", 60);
+    record.ConnectTimeout = std::clamp(integer("ConnectTimeout", 20), 0, kMaxTimeoutSeconds);
+    record.ReadTimeout = std::clamp(integer("ReadTimeout", 60), 0, kMaxTimeoutSeconds);
     record.QuotaType = integer("QuotaType", 0);
     record.DST = flag("DST", true);
     record.Append = flag("Append", true);

@@ -238,8 +238,17 @@ std::string FtpClient::RetrieveCurrentDir() {
     const std::size_t open = line.find('"');
     if (open == std::string::npos)
         return {};
-    const std::size_t close = line.find('"', open + 1);
-    return line.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    // Inside the quotes a doubled quote stands for one (RFC 959); a missing closing quote takes the rest.
+    std::string folder;
+    for (std::size_t i = open + 1; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            if (i + 1 >= line.size() || line[i + 1] != '"')
+                break;
+            ++i;
+        }
+        folder += line[i];
+    }
+    return folder;
 }
 
 void FtpClient::MakeDir(const std::string& path) { SendCommand("MKD " + path, {257}); }

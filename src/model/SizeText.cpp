@@ -2,23 +2,22 @@
 
 #include <array>
 #include <charconv>
+#include <limits>
 
 namespace {
 
-// std::to_chars ignores the C locale, which Qt sets from the environment.
-std::string FixedOneDecimal(double value) {
-    std::array<char, 64> buffer{};
+// std::to_chars ignores the C locale, which Qt sets from the environment. The buffer holds the
+// widest double in fixed form: sign, every integer digit, point and decimals.
+std::string Fixed(double value, int decimals) {
+    std::array<char, std::numeric_limits<double>::max_exponent10 + 8> buffer{};
     const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 1);
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
     return std::string(buffer.data(), result.ptr);
 }
 
-std::string FixedNoDecimal(double value) {
-    std::array<char, 64> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 0);
-    return std::string(buffer.data(), result.ptr);
-}
+std::string FixedOneDecimal(double value) { return Fixed(value, 1); }
+
+std::string FixedNoDecimal(double value) { return Fixed(value, 0); }
 
 }  // namespace
 

@@ -88,6 +88,20 @@ TEST_F(ConfigStoreTest, ForeignLinesSurviveAndMalformedOnesAreSkipped) {
     EXPECT_NE(content.find("Later=1\nNew=x\n"), std::string::npos);
 }
 
+TEST_F(ConfigStoreTest, CrLfAndCrAloneAllEndALine) {
+    for (const std::string& eol : std::vector<std::string>{"\n", "\r\n", "\r"}) {
+        WriteAll(path, "[site]" + eol + "Server=host" + eol + "Port=21" + eol + "[a]" + eol + "A=1\ro" + eol);
+        EXPECT_EQ(store.ReadString("site", "Server", ""), "host") << testing::PrintToString(eol);
+        EXPECT_EQ(store.ReadInteger("site", "Port", 0), 21) << testing::PrintToString(eol);
+        EXPECT_EQ(store.ReadString("a", "A", ""), "1") << testing::PrintToString(eol);
+        EXPECT_EQ(store.ReadString("a", "o", "none"), "none");
+        ASSERT_TRUE(store.WriteString("a", "B", "2"));
+        EXPECT_EQ(store.ReadString("a", "A", ""), "1");
+        EXPECT_EQ(store.ReadString("site", "Port", ""), "21");
+        EXPECT_EQ(testenv::ReadFile(path).find('\r'), std::string::npos);
+    }
+}
+
 TEST_F(ConfigStoreTest, NamesAndValuesCannotChangeTheFileStructure) {
     ASSERT_TRUE(store.WriteString("Site", "Comment", "line one\r\n[Injected]\nServer=evil"));
     EXPECT_EQ(store.ReadSections(), std::vector<std::string>{"Site"});

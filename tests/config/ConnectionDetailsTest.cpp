@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Works on the process-wide connection store of the private home; every test starts it empty.
@@ -132,6 +137,21 @@ TEST_F(ConnectionDetailsTest, StoredFormsOnLoad) {
     LoadConnection("a", record);
     EXPECT_DOUBLE_EQ(record.TZ, 0.0);
     EXPECT_EQ(store.ReadString("a", "RemoteFolder", ""), "/pub/files");
+}
+
+TEST_F(ConnectionDetailsTest, TimeOutsAreClampedSoTheirMillisecondsFitAnInt) {
+    constexpr int kMax = std::numeric_limits<int>::max() / 1000;
+    for (const auto& [stored, seconds] : std::vector<std::pair<std::string, int>>{
+             {"2147483647", kMax}, {"2147484", kMax}, {"2147483", kMax}, {"30", 30}, {"0", 0}, {"-1", 0},
+             {"-2147483648", 0}, {"99999999999", -1}}) {
+        store.WriteString("t", "ConnectTimeout", stored);
+        store.WriteString("t", "ReadTimeout", stored);
+        ConnectionDetails record;
+        LoadConnection("t", record);
+        // A value that is not a 32-bit number reads as the default.
+        EXPECT_EQ(record.ConnectTimeout, seconds < 0 ? 20 : seconds) << stored;
+        EXPECT_EQ(record.ReadTimeout, seconds < 0 ? 60 : seconds) << stored;
+    }
 }
 
 TEST_F(ConnectionDetailsTest, AnonymousDefinitionUsesTheAnonSetting) {

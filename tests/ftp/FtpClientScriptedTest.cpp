@@ -13,6 +13,8 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using testenv::ReadFile;
 using ftptest::WriteFile;
@@ -555,6 +557,24 @@ TEST_F(FtpClientScriptedTest, CommandResultsFromReplies) {
     client.Disconnect();
     EXPECT_EQ(server.Finish(), (std::vector<std::string>{"REST 1", "REST 0", "SIZE a", "SIZE b", "SIZE c",
                                                          "SIZE d", "PWD", "PWD", "PWD"}));
+}
+
+TEST_F(FtpClientScriptedTest, CurrentFolderUndoublesQuotes) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"257 \"\"\"\"", "\""},
+        {"257 \"/pub/say \"\"hi\"\"\"", "/pub/say \"hi\""},
+        {"257 \"/a\"\"b\" is current directory", "/a\"b"},
+        {"257 \"\"", ""},
+        {"257 \"/x\"\"", "/x\""},
+        {"257 \"/end\" \"other\"", "/end"},
+    };
+    std::vector<std::string> replies;
+    for (const auto& [reply, folder] : cases)
+        replies.push_back(reply);
+    ScriptedServer server(Answering(replies));
+    ConnectTo(server);
+    for (const auto& [reply, folder] : cases)
+        EXPECT_EQ(client.RetrieveCurrentDir(), folder) << reply;
 }
 
 TEST_F(FtpClientScriptedTest, ExistingLocalFileFailsBeforeAnythingIsSent) {

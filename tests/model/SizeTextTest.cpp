@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 struct SizeCase {
     double bytes;
@@ -16,6 +21,25 @@ TEST(SizeText, FormatSizeShortUsesOddThresholdsAndPowerOf1024Divisors) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatSizeShort(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(SizeText, FormatSizeShortGivesWholeTextsForTheLargestValues) {
+    constexpr double kGiga = 1073741824.0;
+    const SizeCase exact[] = {
+        {static_cast<double>(std::numeric_limits<std::uint64_t>::max()), "17179869184.0G"},
+        {static_cast<double>(std::numeric_limits<std::int64_t>::max()), "8589934592.0G"},
+        {static_cast<double>(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+    };
+    for (const auto& c : exact)
+        EXPECT_EQ(FormatSizeShort(c.bytes), c.expected) << c.bytes;
+
+    for (const double bytes : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 1e100,
+                               -1e70, std::numeric_limits<double>::denorm_min()}) {
+        const std::string text = FormatSizeShort(bytes);
+        EXPECT_EQ(text.find('\0'), std::string::npos) << bytes;
+        const double shown = std::strtod(text.c_str(), nullptr) * (text.back() == 'G' ? kGiga : 1.0);
+        EXPECT_NEAR(shown, bytes, std::abs(bytes) * 1e-9 + 0.5) << text;
+    }
 }
 
 TEST(SizeText, ThousandsBytesAndKilobytes) {
