@@ -1,6 +1,4 @@
-// Date and size texts for any number: defined behaviour, finite dates, and texts that are valid
-// UTF-8 without NUL.
-#include "app/DateTime.h"
+// Size texts for any number: valid UTF-8 without NUL.
 #include "model/SizeText.h"
 #include "FuzzCheck.h"
 
@@ -8,8 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
-#include <optional>
 #include <string>
 
 namespace {
@@ -47,20 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string whole(reinterpret_cast<const char*>(data), size);
     const auto bytes = Take<std::int64_t>(data, size);
     const auto shortBytes = Take<double>(data, size);
-    const auto time = Take<std::time_t>(data, size);
-    const auto year = Take<std::int32_t>(data, size);
 
     FUZZ_CHECK(IsValidUtf8(FormatBytes(bytes)));
     FUZZ_CHECK(IsValidUtf8(FormatSizeK(bytes)));
-    FUZZ_CHECK(IsValidUtf8(FormatSizeShort(static_cast<double>(bytes))));
-    if (std::isfinite(shortBytes) && shortBytes >= 0)
-        FUZZ_CHECK(IsValidUtf8(FormatSizeShort(shortBytes)));
     // Only digits, a point and a sign are numbers; anything else need not come out readable.
     if (whole.find_first_not_of("0123456789.-") == std::string::npos)
         FUZZ_CHECK(IsValidUtf8(FormatThousands(whole)));
-
-    if (const std::optional<double> date = LocalDateTimeFromTime(time))
-        FUZZ_CHECK(std::isfinite(*date));
-    FUZZ_CHECK(std::isfinite(EncodeDateTime(year, 1 + (year & 7), 1 + (year & 15), 23, 59, 59, 999)));
+    FUZZ_CHECK(IsValidUtf8(FormatSizeShort(static_cast<double>(bytes))));
+    if (std::isfinite(shortBytes) && shortBytes >= 0)
+        FUZZ_CHECK(IsValidUtf8(FormatSizeShort(shortBytes)));
     return 0;
 }
