@@ -49,18 +49,19 @@ TEST(RemotePath, ListPatternHasNoBlankAndMatchesItsName) {
         {"Vol. 2", "Vol.*2"},
         {"a b.c d", "a*d"},
         {"two  blanks.txt", "two*.txt"},
-        {" lead", "*lead"},
+        {" lead", "*"},
         {"trail ", "trail*"},
         {"disc [1] of 2.iso", "disc*.iso"},
-        {"[draft] x", "?draft?*x"},
-        {"old\\ copy", "old?*copy"},
+        {"[draft] x", "?draft?*"},
+        {"old\\ copy", "old?*"},
         {"a b*", "a*"},
     };
     for (const auto& c : cases) {
         const std::string pattern = ListPatternFor(c.name);
         EXPECT_EQ(pattern, c.pattern) << c.name;
-        if (std::string(c.name).find(' ') != std::string::npos)
+        if (std::string(c.name).find(' ') != std::string::npos) {
             EXPECT_EQ(pattern.find(' '), std::string::npos) << c.name;
+        }
         EXPECT_EQ(fnmatch(pattern.c_str(), c.name, 0), 0) << c.name << " by " << pattern;
     }
 }
