@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(SyncBrowse, LocalFolderForRemote) {
     struct Case {
         const char* remote;
@@ -34,4 +36,16 @@ TEST(SyncBrowse, RemoteFolderForLocal) {
     EXPECT_FALSE(RemoteFolderForLocal("/home/u/mirror", "/home/u/mirror", ""));
     EXPECT_TRUE(SameFolderPath("/pub/", "/pub"));
     EXPECT_FALSE(SameFolderPath("/pub", "/pu"));
+}
+
+TEST(SyncBrowse, BackslashIsANameCharacterBothWays) {
+    const char* locals[] = {"/home/u/a\\b", "/home/u/a\\b/c\\\\d", "/home/u/\\", "/home/u/x\\/y"};
+    for (const char* local : locals) {
+        const auto remote = RemoteFolderForLocal(local, "/home/u", "/pub");
+        ASSERT_TRUE(remote) << local;
+        EXPECT_EQ(*remote, "/pub" + std::string(local).substr(7)) << local;
+        EXPECT_EQ(LocalFolderForRemote(*remote, "/pub", "/home/u").value_or("<none>"), local) << local;
+    }
+    EXPECT_FALSE(RemoteFolderForLocal("/home/u\\a", "/home/u", "/pub")) << "a \"\\\" does not separate";
+    EXPECT_FALSE(LocalFolderForRemote("/pub\\a", "/pub", "/home/u"));
 }

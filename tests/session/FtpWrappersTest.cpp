@@ -149,6 +149,11 @@ TEST_F(WrappersOnVsftpd, ExistsListsByWildcardForNamesWithBlanks) {
     double date = 0;
     EXPECT_TRUE(session->FTP_FileDateTime("my file.txt", date));
     EXPECT_GT(date, 40000.0);
+
+    WriteFile(Root("Vol. 2"), "z");  // the last dot before the blank
+    ASSERT_TRUE(session->FTP_Exists("Vol. 2", &item));
+    EXPECT_EQ(item.Name, "Vol. 2");
+    EXPECT_TRUE(session->FTP_FileDateTime("Vol. 2", date));
 }
 
 TEST_F(WrappersOnPyftpdlib, SizeBeyondWhatSizeCanSayComesFromTheListing) {

@@ -1,0 +1,33 @@
+// Dates for any moment and any year: defined behaviour and a finite date.
+#include "app/DateTime.h"
+#include "FuzzCheck.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+namespace {
+
+template <typename T>
+T Take(const std::uint8_t*& data, std::size_t& size) {
+    T value{};
+    const std::size_t n = size < sizeof value ? size : sizeof value;
+    std::memcpy(&value, data, n);
+    data += n;
+    size -= n;
+    return value;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto time = Take<std::time_t>(data, size);
+    const auto year = Take<std::int32_t>(data, size);
+    if (const std::optional<double> date = LocalDateTimeFromTime(time))
+        FUZZ_CHECK(std::isfinite(*date));
+    FUZZ_CHECK(std::isfinite(EncodeDateTime(year, 1 + (year & 7), 1 + (year & 15), 23, 59, 59, 999)));
+    return 0;
+}
