@@ -24,16 +24,16 @@ std::string Timestamp() {
     return buffer;
 }
 
-std::string PadRight(std::string text, size_t width) {
+void AppendPaddedRight(std::string& out, const std::string& text, size_t width) {
+    out += text;
     if (text.size() < width)
-        text.append(width - text.size(), ' ');
-    return text;
+        out.append(width - text.size(), ' ');
 }
 
-std::string PadLeft(std::string text, size_t width) {
+void AppendPaddedLeft(std::string& out, const std::string& text, size_t width) {
     if (text.size() < width)
-        text.insert(0, width - text.size(), ' ');
-    return text;
+        out.append(width - text.size(), ' ');
+    out += text;
 }
 
 bool FileExists(const std::string& path) {
@@ -220,9 +220,16 @@ void LogMessage(const char* source, int line, const char* function, const char* 
         const std::string sourceName = SourceName(source);
         const std::string functionName = UnqualifiedOnce(function);
         // "%-20s(%4d) - %-20s ": longer names are kept whole.
-        const std::string shape = EscapePercent(PadRight(sourceName, 20) + "(" + PadLeft(std::to_string(line), 4) +
-                                                ") - " + PadRight(functionName, 20) + " ") +
-                                  (format != nullptr ? format : "** Bad Format String **");
+        // Built by appending: GCC 12 at -O2 misreads moved short strings as read out of bounds.
+        std::string prefix;
+        AppendPaddedRight(prefix, sourceName, 20);
+        prefix += '(';
+        AppendPaddedLeft(prefix, std::to_string(line), 4);
+        prefix += ") - ";
+        AppendPaddedRight(prefix, functionName, 20);
+        prefix += ' ';
+        std::string shape = EscapePercent(prefix);
+        shape += format != nullptr ? format : "** Bad Format String **";
         va_list args;
         va_start(args, format);
 #pragma GCC diagnostic push
