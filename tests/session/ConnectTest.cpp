@@ -210,7 +210,7 @@ TEST_F(SessionTest, AnonymousLoginIsNotPromptedEvenWithoutAPassword) {
     EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Dialog).empty());
 }
 
-// Connect failures and the message each one gives: the spec's text, then the server and the system's error.
+// Connect failures and the message each one gives: what went wrong, then the server and the system's error.
 // Only hosts outside the own machine and network are worth asking about the Internet.
 TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
     SettingsGuard settings;
