@@ -25,9 +25,6 @@ void TFormFTP::InstallConnectDialogs() {
         wizard.OnPictureClicked = [this] { OpenMakerPage(kMakerPage); };
         if (Ui().ExecDialog(wizard) != QDialog::Accepted)
             return std::nullopt;
-        // The settings dialog lists what the store holds.
-        if (formConfig != nullptr)
-            formConfig->ListConnections();
         return wizard.ConnectionName();
     };
     chooseConnection = [this](QPoint where, int fontSize) {

@@ -61,6 +61,8 @@ bool TformConfig::SaveSettings() {
 }
 
 void TformConfig::PrepareSettingsDialog() {
+    // Another instance or the wizard of the connect command may have changed the store.
+    ListConnections();
     const int initialPage = TheProgramSettings().initialPage;
     if (initialPage == 0 || initialPage == 1)
         pcMain->setCurrentIndex(initialPage);

@@ -51,7 +51,7 @@ TEST(FtpAddressTest, ParsesEveryPartUsersPaste) {
 }
 
 TEST(FtpAddressTest, DefinitionNamesTheStoreCannotHoldAreRefused) {
-    for (const std::string name : {"Home", "Home [NAS]", "a=b", "[x]", "Büro ftp"})
+    for (const char* name : {"Home", "Home [NAS]", "a=b", "[x]", "Büro ftp"})
         EXPECT_EQ(DefinitionNameFault(name), "") << name;
     for (const std::string& name : std::vector<std::string>{" Home", "Home ", "Two\nlines", "tab\there", std::string("nul\0x", 5)})
         EXPECT_EQ(DefinitionNameFault(name),

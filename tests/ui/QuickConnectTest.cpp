@@ -192,7 +192,7 @@ TEST_F(QuickConnectTest, DefinitionsCreatedEditedAndConnectedThroughTheDialogs) 
     ui.QueueDialog([](QDialog& dialog) {
         auto& list = static_cast<TformConnect&>(dialog);
         list.lbList->setCurrentRow(1);
-        QTest::mouseClick(list.btnConnect, Qt::LeftButton);
+        list.btnConnect->click();
         return list.result();
     });
     form->actionConnect->trigger();

@@ -22,6 +22,9 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <set>
+#include <utility>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +66,12 @@ struct TformConfigTest : ::testing::Test {
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Tab);
     }
-    static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // A box is clicked on its indicator: the middle of a wide box is no part of it.
+    static void Click(QAbstractButton* button) {
+        ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+        const bool box = qobject_cast<QCheckBox*>(button) != nullptr;
+        QTest::mouseClick(button, Qt::LeftButton, {}, box ? QPoint(4, button->height() / 2) : QPoint());
+    }
     std::vector<std::string> Listed(const TformConfig& config) const {
         std::vector<std::string> names;
         for (int row = 0; row < config.lbConnections->count(); ++row)
@@ -114,6 +122,7 @@ TEST_F(TformConfigTest, SettingsAreEditedInPlaceWithDependentStatesAndNormalisat
     SettingsStore().WriteBool("General", "SpeedLimits", true);
     TformConfig config;
     ShowActive(config);
+    config.lbGroups->setCurrentRow(2);  // "Session settings"
     EXPECT_FALSE(config.editSoundDL->isEnabled());
     EXPECT_FALSE(config.btnBrowseSound->isEnabled());
     EXPECT_TRUE(config.editDownLimit->isEnabled());
@@ -142,6 +151,7 @@ TEST_F(TformConfigTest, SettingsAreEditedInPlaceWithDependentStatesAndNormalisat
     EXPECT_TRUE(TheProgramSettings().IsTextFile("a.zip"));
 
     // "Only if newer" follows its confirmation.
+    config.lbGroups->setCurrentRow(1);
     ASSERT_TRUE(config.cbPromptROW->isChecked());
     EXPECT_TRUE(config.cbPromptROWNewer->isEnabled());
     Click(config.cbPromptROW);
@@ -152,6 +162,7 @@ TEST_F(TformConfigTest, SettingsAreEditedInPlaceWithDependentStatesAndNormalisat
 TEST_F(TformConfigTest, ProxyControlsFollowUseProxyAndPromptAndSaveScrambled) {
     TformConfig config;
     ShowActive(config);
+    config.lbGroups->setCurrentRow(3);  // "Proxy Server"
     const auto enabled = [&] {
         return std::vector<bool>{config.cbProxyMethod->isEnabled(), config.editProxyServer->isEnabled(),
                                  config.editProxyPort->isEnabled(), config.cbProxyPrompt->isEnabled(),
@@ -442,6 +453,7 @@ TEST_F(TformConfigTest, BrowseButtonsFillTheirFields) {
     EXPECT_EQ(ui.Last().text, "/usr/bin/") << "starts in the editor's folder";
     EXPECT_EQ(config.editEditor->text(), "/usr/bin/vim") << "cancel keeps the field";
 
+    config.lbGroups->setCurrentRow(2);
     Click(config.cbSoundDLEn);
     ui.QueueFiles({"/tmp/done.wav"});
     QTest::mouseClick(config.editSoundDL, Qt::LeftButton);
@@ -460,21 +472,29 @@ TEST_F(TformConfigTest, BrowseButtonsFillTheirFields) {
 TEST_F(TformConfigTest, RightClickShowsTheExtendedHintOfEveryNumberedControl) {
     TformConfig config;
     ShowActive(config);
-    int numbered = 0;
+    std::set<int> numbers;
     for (QWidget* control : config.findChildren<QWidget*>()) {
-        const int number = HelpNumber(control);
-        if (number == 0)
-            continue;
-        ++numbered;
-        EXPECT_NE(ExtendedHintText(number), "") << number;
+        if (const int number = HelpNumber(control); number != 0) {
+            numbers.insert(number);
+            EXPECT_NE(ExtendedHintText(number), "") << number;
+        }
     }
-    EXPECT_GE(numbered, 85);
+    std::set<int> expected;
+    for (const auto& [first, last] : {std::pair{1, 9}, {11, 40}, {46, 52}, {201, 220}, {301, 307}})
+        for (int number = first; number <= last; ++number)
+            expected.insert(number);
+    EXPECT_EQ(numbers, expected) << "every option control has its help number";
 
+    // The editor's fields take right clicks while they can be edited.
     config.pcMain->setCurrentIndex(1);
+    Click(config.btnNew);
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), config.editServer->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(config.editServer, &click);
     EXPECT_EQ(QToolTip::text().toStdString(), ExtendedHintText(207));
     EXPECT_NE(QToolTip::text().indexOf("do not include 'ftp://'!"), -1);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(config.editTZ, &key);
+    EXPECT_EQ(QToolTip::text().toStdString(), ExtendedHintText(217));
 }
 
 }  // namespace
