@@ -188,8 +188,7 @@ QWidget* TformConfig::BuildInterfacePanel() {
     connect(cbInitialPage, &QComboBox::currentIndexChanged, this,
             [](int index) { TheProgramSettings().initialPage = index; });
 
-    AddFlag(panel, "Tips", 34);
-    connect(findChild<QCheckBox*>("cbTips"), &QCheckBox::toggled, this, [](bool on) { SetToolTipsEnabled(on); });
+    connect(AddFlag(panel, "Tips", 34), &QCheckBox::toggled, this, [](bool on) { SetToolTipsEnabled(on); });
     AddFlag(panel, "KeepSort", 28);
     AddFlag(panel, "ProgressDetails", 22);
     AddFlag(panel, "Network", 47);

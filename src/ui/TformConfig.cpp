@@ -39,6 +39,7 @@ TformConfig::TformConfig(QWidget* parent) : QDialog(parent) {
     });
     ListConnections();
     LoadSettings();
+    SetEditMode(Browsing);
 }
 
 TformConfig::~TformConfig() { SaveSettings(); }

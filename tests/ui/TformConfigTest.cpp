@@ -90,9 +90,12 @@ TEST_F(TformConfigTest, CreationListsDefinitionsSortedAndLoadsSettingsDestructio
         EXPECT_FALSE(TheProgramSettings().Tips());
         EXPECT_FALSE(ToolTipsEnabled());
         EXPECT_FALSE(config.findChild<QCheckBox*>("cbTips")->isChecked());
+        config.findChild<QCheckBox*>("cbTips")->click();
+        EXPECT_TRUE(ToolTipsEnabled()) << "applied when the box is clicked";
         TheProgramSettings().startup = "Alpha";
     }
     EXPECT_EQ(SettingsStore().ReadString("General", "Startup", ""), "Alpha");
+    EXPECT_TRUE(SettingsStore().ReadBool("General", "Tips", false));
     EXPECT_TRUE(ui.Events().empty());
 }
 

@@ -45,8 +45,9 @@ TEST(TformConnectTest, ListsSortedSelectsTheFirstAndShowsCommentsAsTips) {
     emit list.lbList->itemEntered(list.lbList->item(1));
     EXPECT_TRUE(WaitFor([] { return !QToolTip::isVisible(); })) << "no comment, no tip";
 
-    QTest::mouseDClick(list.lbList->viewport(), Qt::LeftButton, {},
-                       list.lbList->visualItemRect(list.lbList->item(1)).center());
+    const QPoint second = list.lbList->visualItemRect(list.lbList->item(1)).center();
+    QTest::mouseClick(list.lbList->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(list.lbList->viewport(), Qt::LeftButton, {}, second);
     EXPECT_EQ(list.result(), QDialog::Accepted);
     EXPECT_EQ(list.SelectedName(), "beta");
     for (const std::string& name : ListConnections())
