@@ -74,6 +74,7 @@ void LoadConnection(const std::string& name, ConnectionDetails& record) {
     record.TZ = tz.empty() ? LocalStandardOffsetHours() : ParseTimeZoneText(tz);
     record.LoginCount = 0;
     record.CurrentFolder.clear();
+    record.QuickConnection = false;
     for (int i = 0; i < ConnectionDetails::kColumnCount; ++i)
         record.ColumnWidths[static_cast<size_t>(i)] = integer(ColumnKey(i).c_str(), 100);
 }
@@ -129,6 +130,8 @@ bool StoreNewPassword(const std::string& name, const std::string& password) {
 }
 
 void SaveColumnWidthKeys(const ConnectionDetails& record) {
+    if (record.QuickConnection)
+        return;
     for (int i = 0; i < ConnectionDetails::kColumnCount; ++i) {
         if (!ConnectionStore().WriteInteger(record.Name, ColumnKey(i), record.ColumnWidths[static_cast<size_t>(i)]))
             return;

@@ -36,6 +36,7 @@ struct ConnectionDetails {
     int ReadTimeout = 60;     // seconds
     std::string CurrentFolder;  // not stored; "\" separators
     int LoginCount = 0;         // not stored
+    bool QuickConnection = false;  // not stored: nothing of a quick connection is written
     std::array<int, kColumnCount> ColumnWidths{};
 };
 

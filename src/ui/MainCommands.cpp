@@ -80,6 +80,10 @@ void TFormFTP::CreateActions() {
     actionShowHidden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     actionShowHidden->setShortcutContext(Qt::WindowShortcut);
     addAction(actionShowHidden);
+    actionQuickConnect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    actionQuickConnect->setShortcutContext(Qt::WindowShortcut);
+    actionQuickConnect->setToolTip("Connect to a remote site without a connection definition");
+    addAction(actionQuickConnect);
     actionRemoteSize->setToolTip("Calculate the size of the selected items");
     actionSyncBrowse->setToolTip(
         "Synchronised browsing (requires intial Local and Remote folders in connection settings)");

@@ -63,6 +63,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
                             actionShellMenu, actionShowHidden, actionExplorer, actionSyncBrowse},
                            this);
     WireSession();
+    InstallConnectDialogs();
     session_->Busy().SetInputHold(new InputHold(this, btnAbort));
 }
 

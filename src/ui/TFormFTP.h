@@ -28,6 +28,7 @@ class QTimer;
 class QToolBar;
 class QTreeView;
 class RemotePane;
+class TformQuick;
 
 // The program's one long-lived window: layout, commands, menus and dialogs. It
 // owns the FTP session and both panes and wires them together; this header
@@ -192,6 +193,11 @@ public:
     // returns the definition its "&Connect" button chose, if any.
     std::function<std::optional<std::string>(const std::string& selectDefinition)> runSettingsDialog;
 
+    // ---- Quick connect and the connection dialogs: src/ui/ConnectDialogs.cpp ----
+    // Fills the current definition from the quick-connect dialog and connects.
+    void OnQuickConnect();
+    TformQuick* formQuick = nullptr;  // one for the whole run: it keeps what was typed
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -205,6 +211,8 @@ private:
     void WireSession();
     void OnConnectionStateChanged(bool connected);
     void OpenDefinition(const std::string& name, bool onlyWithServer);
+    // Creates the quick-connect dialog and installs the dialogs the connect and settings commands open.
+    void InstallConnectDialogs();
     void RunSettingsStep(const std::string& selectDefinition);
     bool KeepSortSetting() const;
     bool ReadOnlyConnection() const;
