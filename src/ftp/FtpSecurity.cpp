@@ -23,6 +23,8 @@ void FtpClient::NegotiateExplicitTls() {
     // server's answers inside TLS.
     if (!inputBuffer_.empty() || FillControlBuffer(0))
         throw TlsError(TlsError::Kind::Protocol, "The server sent unprotected data after accepting AUTH TLS.");
+    if (!control_.IsOpen())
+        throw TlsError(TlsError::Kind::Handshake, "The server closed the connection before the TLS handshake.");
     StartControlTls();
 }
 
@@ -37,7 +39,8 @@ void FtpClient::StartControlTls() {
     TlsCertificateInfo certificate = control_.Tls()->PeerCertificate();
     certificate.port = Port;
     if (!certificate.problem.empty() && !(OnCertificateCheck && OnCertificateCheck(certificate)))
-        throw TlsError(TlsError::Kind::Certificate, "The server's certificate was not accepted: " + certificate.problem);
+        throw TlsError(TlsError::Kind::Certificate,
+                       "The server's certificate was not accepted: " + certificate.problem);
     certificateFingerprint_ = certificate.fingerprint;
     if (LogIntercept.Status)
         LogIntercept.Status("TLS connection established: " + control_.Tls()->Description() + ".");
@@ -68,5 +71,6 @@ void FtpClient::SecureDataChannel() {
     }
     // A data connection resumes the control connection's session; a fresh one must at least be the same server.
     if (dataChannel_->Tls()->PeerCertificate().fingerprint != certificateFingerprint_)
-        throw TlsError(TlsError::Kind::Certificate, "The data connection presented another certificate than the server.");
+        throw TlsError(TlsError::Kind::Certificate,
+                       "The data connection presented another certificate than the server.");
 }

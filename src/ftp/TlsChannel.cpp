@@ -12,6 +12,7 @@
 #include <openssl/x509v3.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -19,8 +20,8 @@ namespace {
 // OpenSSL's own socket BIO sends without MSG_NOSIGNAL: a peer gone mid-write would end the program.
 int BioWrite(BIO* bio, const char* data, int size) {
     BIO_clear_retry_flags(bio);
-    const ssize_t count = ::send(static_cast<int>(reinterpret_cast<intptr_t>(BIO_get_data(bio))), data,
-                                 static_cast<std::size_t>(size), MSG_NOSIGNAL);
+    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(bio)));
+    const ssize_t count = ::send(fd, data, static_cast<std::size_t>(size), MSG_NOSIGNAL);
     if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         BIO_set_retry_write(bio);
     return static_cast<int>(count);
@@ -28,8 +29,8 @@ int BioWrite(BIO* bio, const char* data, int size) {
 
 int BioRead(BIO* bio, char* buffer, int size) {
     BIO_clear_retry_flags(bio);
-    const ssize_t count =
-        ::recv(static_cast<int>(reinterpret_cast<intptr_t>(BIO_get_data(bio))), buffer, static_cast<std::size_t>(size), 0);
+    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(bio)));
+    const ssize_t count = ::recv(fd, buffer, static_cast<std::size_t>(size), 0);
     if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         BIO_set_retry_read(bio);
     return static_cast<int>(count);
@@ -119,7 +120,7 @@ TlsChannel::TlsChannel(TlsContext& context, int fd, const std::string& hostName,
         SSL_free(ssl_);
         throw TlsError(TlsError::Kind::Handshake, "The TLS connection could not be set up: " + LibraryErrors());
     }
-    BIO_set_data(bio, reinterpret_cast<void*>(static_cast<intptr_t>(fd)));
+    BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)));
     SSL_set_bio(ssl_, bio, bio);
     SSL_set_connect_state(ssl_);
     if (!hostName.empty() && !IsAddress(hostName))
@@ -153,6 +154,9 @@ TlsChannel::Step TlsChannel::Result(int rc, const char* during) {
                                std::string("The server closed the connection during the TLS handshake."));
             return Step::Closed;
         }
+        if (library.empty() && !established_)
+            throw TlsError(TlsError::Kind::Handshake, "The connection failed during the TLS handshake: " +
+                                                          std::string(socketcodes::FromErrnoError(systemError).what()));
         if (library.empty())
             throw socketcodes::FromErrnoError(systemError);
         throw TlsError(established_ ? TlsError::Kind::Protocol : TlsError::Kind::Handshake,
@@ -236,7 +240,8 @@ TlsCertificateInfo TlsChannel::PeerCertificate() const {
     if (verified != X509_V_OK)
         info.problem = X509_verify_cert_error_string(verified);
     if (!hostName_.empty() && !CertificateNamesHost(certificate, hostName_))
-        info.problem += (info.problem.empty() ? "" : "; ") + std::string("the certificate was issued for another host name");
+        info.problem += (info.problem.empty() ? "" : "; ") +
+                        std::string("the certificate was issued for another host name");
     X509_free(certificate);
     return info;
 }
