@@ -20,8 +20,9 @@ TEST(ConnectionEncryption, KeyIsReadWrittenAndKeptUnderANewName) {
         SCOPED_TRACE(c.stored ? c.stored : "missing");
         store.EraseSection("Encrypted");
         ASSERT_TRUE(store.WriteString("Encrypted", "Server", "127.0.0.1"));
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(store.WriteString("Encrypted", "Encryption", c.stored));
+        }
         ConnectionDetails record;
         LoadConnection("Encrypted", record);
         EXPECT_EQ(record.Encryption, c.loaded);
