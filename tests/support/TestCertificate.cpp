@@ -17,5 +17,7 @@ TestCertificate::TestCertificate(const std::string& subjectAltName, const std::s
                          folder + "/openssl.log");
     if (openssl.WaitForExit() != 0)
         throw std::runtime_error("openssl could not make a certificate; see " + folder + "/openssl.log");
-    std::ofstream(combinedFile) << testenv::ReadFile(certificateFile) << testenv::ReadFile(keyFile);
+    // Plain streams: the benchmarks link this without the rest of the test environment.
+    std::ofstream combined(combinedFile);
+    combined << std::ifstream(certificateFile).rdbuf() << std::ifstream(keyFile).rdbuf();
 }
