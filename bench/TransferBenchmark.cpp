@@ -1,7 +1,9 @@
 // Downloads and uploads one 1 GiB file and 1000 files of 64 KiB from a local vsftpd, with the
-// client, with curl and with lftp, and prints the client's throughput as a ratio to each.
+// client, with curl and with lftp, and prints the client's throughput as a ratio to each; then the
+// 1 GiB download over TLS from a vsftpd that requires it, against curl.
 #include "ftp/FtpClient.h"
 #include "support/ChildProcess.h"
+#include "support/TestCertificate.h"
 #include "support/TestEnvironment.h"
 #include "support/VsftpdServer.h"
 
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -89,9 +92,9 @@ public:
         std::filesystem::create_directories(local_ + "/down");
     }
 
-    void Connect(FtpClient& client, int bufferSize) {
+    void Connect(FtpClient& client, int bufferSize, int port = 0) {
         client.Host = "127.0.0.1";
-        client.Port = server_.Port();
+        client.Port = port > 0 ? port : server_.Port();
         client.Username = "anonymous";
         client.Password = "bench@example.org";
         client.Passive = true;
@@ -157,6 +160,27 @@ public:
                            [this] { ClearUploads(); });
     }
 
+    // The same big file from a second server that requires TLS (and session reuse) on every connection.
+    double ParvaneBigTls(int bufferSize) {
+        VsftpdServer& server = TlsServer();
+        return BestSeconds(
+            [&](int) {
+                FtpClient client;
+                client.Encryption = FtpEncryption::Require;
+                client.OnCertificateCheck = [](const TlsCertificateInfo&) { return true; };  // self-signed
+                Connect(client, bufferSize, server.Port());
+                client.Get("pub/big.bin", local_ + "/down/big.bin", true, false);
+            },
+            [this] { ClearUploads(); });
+    }
+
+    double CurlBigTls() {
+        const std::string url = "ftp://127.0.0.1:" + std::to_string(TlsServer().Port()) + "/pub/big.bin";
+        return BestSeconds(
+            [&](int) { Run({"/usr/bin/curl", "-s", "-S", "--ssl-reqd", "-k", "-o", local_ + "/down/big.bin", url}); },
+            [this] { ClearUploads(); });
+    }
+
     double LftpBig(bool upload) {
         return BestSeconds(
             [&](int) {
@@ -175,6 +199,16 @@ public:
     }
 
 private:
+    VsftpdServer& TlsServer() {
+        if (!tlsServer_) {
+            VsftpdServer::Options options;
+            options.tlsCertificate = certificate_.combinedFile;
+            tlsServer_ = std::make_unique<VsftpdServer>(options);
+            std::filesystem::create_hard_link(pub_ + "/big.bin", tlsServer_->UploadFolder() + "/big.bin");
+        }
+        return *tlsServer_;
+    }
+
     void Lftp(const std::string& command) {
         Run({"/usr/bin/lftp", "-c",
              "set cmd:interactive no; set xfer:clobber on; open -p " + std::to_string(server_.Port()) +
@@ -182,6 +216,8 @@ private:
     }
 
     VsftpdServer server_;
+    TestCertificate certificate_{"IP:127.0.0.1"};
+    std::unique_ptr<VsftpdServer> tlsServer_;
     std::string local_;
     std::string pub_;
     std::string url_;
@@ -224,6 +260,11 @@ int main() {
         for (const auto& [name, size] : settings)
             Report(("1000 x 64 KiB upload, " + std::string(name)).c_str(), smallBytes, bench.ParvaneSmall(true, size),
                    curlSmallUp, lftpSmallUp);
+        const double curlTls = bench.CurlBigTls();
+        const double parvaneTls = bench.ParvaneBigTls(58080);
+        const double tlsRate = static_cast<double>(BigSize) / 1e6;
+        std::printf("%-40s %10.0f %10.0f %10s %9.2f\n", "1 GiB download over TLS", tlsRate / parvaneTls,
+                    tlsRate / curlTls, "-", curlTls / parvaneTls);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
         return 1;

@@ -57,6 +57,9 @@ void LoadConnection(const std::string& name, ConnectionDetails& record) {
     record.Comment = text("Comment");
     record.ListOptions = text("ListOptions");
     record.Port = integer("Port", 21);
+    record.Encryption = integer("Encryption", 1);
+    if (record.Encryption < 0 || record.Encryption > 3)
+        record.Encryption = 1;
     record.ConnectTimeout = std::clamp(integer("ConnectTimeout", 20), 0, kMaxTimeoutSeconds);
     record.ReadTimeout = std::clamp(integer("ReadTimeout", 60), 0, kMaxTimeoutSeconds);
     record.QuotaType = integer("QuotaType", 0);
@@ -96,6 +99,7 @@ bool SaveConnection(const ConnectionDetails& record, std::string* failureText) {
     text("Comment", record.Comment);
     text("ListOptions", record.ListOptions);
     integer("Port", record.Port);
+    integer("Encryption", record.Encryption);
     integer("ConnectTimeout", record.ConnectTimeout);
     integer("ReadTimeout", record.ReadTimeout);
     integer("QuotaType", record.QuotaType);

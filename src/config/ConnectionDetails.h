@@ -31,6 +31,8 @@ struct ConnectionDetails {
     bool DST = false;
     bool Check = false;
     int Port = 21;
+    // 0 plain FTP, 1 explicit TLS when the server offers it, 2 explicit TLS required, 3 implicit TLS.
+    int Encryption = 1;
     double TZ = 0;  // hours east of UTC
     int ConnectTimeout = 20;  // seconds
     int ReadTimeout = 60;     // seconds

@@ -177,13 +177,17 @@ void FtpClient::DiscardPendingReplies() {
 
 void FtpClient::Connect(int timeoutMs) {
     Disconnect();
-    const bool viaProxy = ProxySettings.ProxyType != fpcmNone && !ProxySettings.Host.empty();
+    const bool viaProxy = ViaProxy();
+    // The proxies speak to the server for us; a TLS session through them is not offered.
+    if (viaProxy && (Encryption == FtpEncryption::Require || Encryption == FtpEncryption::Implicit))
+        throw TlsError(TlsError::Kind::Protocol, "Encrypted connections cannot be made through the proxy server.");
     closedByPeer_ = false;
     inputBuffer_.clear();
     connectTimeout_ = timeoutMs;
     // What one server allows says nothing about the next, nor about the same one after a reconnection.
     resumeChecked_ = false;
     resumeSupported_ = false;
+    protectData_ = false;
     control_.Connect(viaProxy ? ProxySettings.Host : Host, viaProxy ? ProxySettings.Port : Port, timeoutMs,
                      BoundIP, ControlSliceMs,
                      [this](FtpStatus status, const std::string& text) { ReportStatus(status, text); });
@@ -191,8 +195,12 @@ void FtpClient::Connect(int timeoutMs) {
     try {
         if (OnConnected)
             OnConnected(this);
+        if (Encryption == FtpEncryption::Implicit)
+            StartControlTls();
         GetReply({220});
         greeting_ = lastReply_;
+        if (!viaProxy && (Encryption == FtpEncryption::IfAvailable || Encryption == FtpEncryption::Require))
+            NegotiateExplicitTls();
     } catch (...) {
         Disconnect();
         throw;

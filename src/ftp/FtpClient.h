@@ -3,6 +3,7 @@
 #include "ftp/FtpReply.h"
 #include "ftp/ListingParser.h"
 #include "ftp/TcpSocket.h"
+#include "ftp/TlsContext.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,9 @@ enum FtpProxyType {
 };
 
 enum FtpMaxLineAction { maException };
+
+// The numbers are those of the definition's "Encryption" key.
+enum class FtpEncryption { Plain = 0, IfAvailable = 1, Require = 2, Implicit = 3 };
 
 enum class WorkMode { Read, Write };
 
@@ -55,6 +59,8 @@ public:
     using NotifyHandler = std::function<void(const void* sender)>;
     using CheckListFormatHandler =
         std::function<void(const void* sender, const std::string& firstLine, ListingFormat& format)>;
+    // Asked about a server certificate that did not verify; true accepts it for this connection.
+    using CertificateHandler = std::function<bool(const TlsCertificateInfo& certificate)>;
 
     FtpClient();
     ~FtpClient();
@@ -77,6 +83,7 @@ public:
     int DataPortMax = 0;
     FtpMaxLineAction MaxLineAction = maException;
     FtpProxySettings ProxySettings;
+    FtpEncryption Encryption = FtpEncryption::Plain;
     FtpTransferType TransferType() const { return transferType_; }
 
     // Events.
@@ -87,6 +94,7 @@ public:
     NotifyHandler OnConnected;
     NotifyHandler OnDisconnected;
     CheckListFormatHandler OnCheckListFormat;
+    CertificateHandler OnCertificateCheck;
     FtpLogIntercept LogIntercept;
 
     // State.
@@ -98,6 +106,8 @@ public:
     ListingEntries& DirectoryListing();
     bool ClosedByPeer() const { return closedByPeer_; }
     bool HasDataChannel() const { return dataChannel_ != nullptr; }
+    // The control connection runs over TLS.
+    bool Secure() const { return control_.Tls() != nullptr; }
     // Checks the control connection; notices a server that has gone away.
     bool Connected();
 
@@ -144,6 +154,13 @@ private:
     int EffectiveReadTimeout() const;
     int DataConnectTimeout() const;
 
+    // TLS: FtpSecurity.cpp.
+    bool ViaProxy() const;
+    void NegotiateExplicitTls();
+    void StartControlTls();
+    void ProtectDataChannels();
+    void SecureDataChannel();
+
     // Login conversations.
     void UserStep(const std::string& user, const std::string& password);
     void ProxyUserStep();
@@ -180,6 +197,9 @@ private:
     bool closedByPeer_ = false;
     bool aborted_ = false;
     int workDepth_[2] = {0, 0};
+    std::unique_ptr<TlsContext> tlsContext_;
+    bool protectData_ = false;
+    std::string certificateFingerprint_;
 };
 
 // Host and port of a PASV reply line: the text between the first parentheses, or after the last blank.

@@ -63,3 +63,12 @@ class ListingFormatError : public FtpError {
 public:
     ListingFormatError() : FtpError("Unknown FTP listing format") {}
 };
+
+// Encryption failed: the server's certificate was not accepted, the handshake failed, or the server
+// would not (or could no longer) speak TLS where the connection needs it.
+class TlsError : public FtpError {
+public:
+    enum class Kind { Certificate, Handshake, Protocol };
+    TlsError(Kind kind, const std::string& text) : FtpError(text), ErrorKind(kind) {}
+    Kind ErrorKind;
+};

@@ -56,5 +56,6 @@ void FtpClient::Login() {
         break;
     }
     loginReply_ = lastReply_;
+    ProtectDataChannels();
     SendCommand(transferType_ == ftASCII ? "TYPE A" : "TYPE I", {200});
 }

@@ -384,6 +384,7 @@ void FtpClient::Download(const std::string& command, DataSink& sink, std::option
         SendCommand(command, {125, 150, 154});
         if (!Passive)
             AcceptActiveChannel();
+        SecureDataChannel();
         ReceiveUntilClosed(sink);
         sink.Finish();
         ReleaseDataChannel();
@@ -410,6 +411,7 @@ void FtpClient::Upload(const std::string& command, DataSource& source) {
             SendCommand(command, {125, 150});
             AcceptActiveChannel();
         }
+        SecureDataChannel();
         SendAll(source);
         ReleaseDataChannel();
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "ftp/FtpErrors.h"
 #include "ftp/SocketErrorCodes.h"
+#include "ftp/TlsChannel.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -130,15 +131,20 @@ std::string NormalizeAddress(const std::string& address) {
     return address;
 }
 
+TcpSocket::TcpSocket() = default;
+
+TcpSocket::TcpSocket(int fd) : fd_(fd) {}
+
 TcpSocket::~TcpSocket() { Close(); }
 
 TcpSocket::TcpSocket(TcpSocket&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), closeRequested_(other.closeRequested_) {}
+    : fd_(std::exchange(other.fd_, -1)), tls_(std::move(other.tls_)), closeRequested_(other.closeRequested_) {}
 
 TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = std::exchange(other.fd_, -1);
+        tls_ = std::move(other.tls_);
         closeRequested_ = other.closeRequested_;
     }
     return *this;
@@ -146,8 +152,39 @@ TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
 
 void TcpSocket::Close() {
     closeRequested_ = true;
+    if (tls_) {
+        tls_->SendCloseNotify();
+        tls_.reset();
+        // Unread input (session tickets after an upload) would turn the close into a reset, and a
+        // reset can cost the server the end of what was sent.
+        char unread[4096];
+        for (int i = 0; i < 64 && fd_ >= 0 && ::recv(fd_, unread, sizeof unread, MSG_DONTWAIT) > 0; ++i) {
+        }
+    }
     if (fd_ >= 0)
         ::close(std::exchange(fd_, -1));
+}
+
+bool TcpSocket::StartTls(TlsContext& context, const std::string& hostName, bool resumeSession, int timeoutMs,
+                         int sliceMs) {
+    if (!IsOpen())
+        throw NotConnectedError();
+    tls_ = std::make_unique<TlsChannel>(context, fd_, hostName, resumeSession);
+    const auto start = Clock::now();
+    for (;;) {
+        const TlsChannel::Step step = tls_->Handshake();
+        if (step == TlsChannel::Step::Done)
+            return true;
+        if (step == TlsChannel::Step::Closed)
+            throw TlsError(TlsError::Kind::Handshake, "The server closed the connection during the TLS handshake.");
+        CallSocketWaitHook();
+        if (!IsOpen())
+            return false;
+        const int remaining = timeoutMs - MillisecondsSince(start);
+        if (remaining <= 0)
+            throw TlsError(TlsError::Kind::Handshake, "The server did not complete the TLS handshake in time.");
+        WaitFor(step == TlsChannel::Step::WantWrite ? POLLOUT : POLLIN, std::min(sliceMs, remaining));
+    }
 }
 
 bool TcpSocket::WaitFor(short events, int waitMs) const { return PollFor(fd_, events, waitMs); }
@@ -259,6 +296,8 @@ TcpSocket::ReadResult TcpSocket::Read(char* buffer, std::size_t size, int waitMs
     CallSocketWaitHook();
     if (!IsOpen())
         throw NotConnectedError();
+    if (tls_)
+        return ReadTls(buffer, size, waitMs, received);
     for (bool waited = false;; waited = true) {
         const ssize_t count = ::recv(fd_, buffer, size, 0);
         if (count > 0) {
@@ -276,7 +315,59 @@ TcpSocket::ReadResult TcpSocket::Read(char* buffer, std::size_t size, int waitMs
     }
 }
 
+// Records arrive in pieces: one readable moment need not complete one, so the wait goes on to waitMs.
+TcpSocket::ReadResult TcpSocket::ReadTls(char* buffer, std::size_t size, int waitMs, std::size_t& received) {
+    const auto start = Clock::now();
+    for (;;) {
+        const TlsChannel::Step step = tls_->Read(buffer, size, received);
+        if (step == TlsChannel::Step::Done)
+            return ReadResult::Data;
+        if (step == TlsChannel::Step::Closed)
+            return ReadResult::Closed;
+        const int remaining = waitMs - MillisecondsSince(start);
+        if (remaining <= 0 || !WaitFor(step == TlsChannel::Step::WantWrite ? POLLOUT : POLLIN, remaining))
+            return ReadResult::TimedOut;
+    }
+}
+
+void TcpSocket::WriteTls(const char* data, std::size_t size, int timeoutMs) {
+    auto stalledSince = Clock::now();
+    while (size > 0) {
+        if (!IsOpen())
+            throw socketcodes::FromCode(socketcodes::NotSocket);
+        std::size_t written = 0;
+        TlsChannel::Step step = TlsChannel::Step::Closed;
+        try {
+            step = tls_->Write(data, size, written);
+        } catch (const SocketError& error) {
+            if (error.ErrorCode == socketcodes::ConnectionAborted || error.ErrorCode == socketcodes::ConnectionReset ||
+                error.ErrorCode == socketcodes::Shutdown)
+                Close();
+            throw;
+        }
+        if (step == TlsChannel::Step::Done) {
+            data += written;
+            size -= written;
+            stalledSince = Clock::now();
+            continue;
+        }
+        if (step == TlsChannel::Step::Closed) {
+            Close();
+            throw socketcodes::FromCode(socketcodes::Shutdown);
+        }
+        if (MillisecondsSince(stalledSince) >= timeoutMs) {
+            Close();
+            throw socketcodes::FromCode(socketcodes::TimedOut);
+        }
+        CallSocketWaitHook();
+        if (IsOpen())
+            WaitFor(step == TlsChannel::Step::WantRead ? POLLIN : POLLOUT, 50);
+    }
+}
+
 void TcpSocket::Write(const char* data, std::size_t size, int timeoutMs) {
+    if (tls_)
+        return WriteTls(data, size, timeoutMs);
     constexpr int retryPauseMs = 50;
     int failedMs = 0;
     while (size > 0) {
@@ -314,6 +405,8 @@ void TcpSocket::Write(const char* data, std::size_t size, int timeoutMs) {
 bool TcpSocket::PeerHasClosed() const {
     if (!IsOpen())
         return true;
+    if (tls_ && tls_->HasBufferedData())
+        return false;
     char probe;
     const ssize_t count = ::recv(fd_, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
     if (count == 0)

@@ -2,7 +2,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+
+class TlsChannel;
+class TlsContext;
 
 // Process-wide hook that keeps the user interface responsive: every socket wait
 // calls it once per slice. Empty means nothing is called.
@@ -28,7 +32,7 @@ class TcpSocket {
 public:
     enum class ReadResult { Data, TimedOut, Closed };
 
-    TcpSocket() = default;
+    TcpSocket();
     ~TcpSocket();
     TcpSocket(TcpSocket&& other) noexcept;
     TcpSocket& operator=(TcpSocket&& other) noexcept;
@@ -49,7 +53,14 @@ public:
     ReadResult Read(char* buffer, std::size_t size, int waitMs, std::size_t& received);
     // Sends all bytes; fails with TimedOut when the peer takes nothing for timeoutMs.
     void Write(const char* data, std::size_t size, int timeoutMs);
+    // Sends close_notify first on a TLS connection.
     void Close();
+
+    // Runs the TLS client handshake on the open connection; from then on Read and Write go through
+    // TLS. False when the socket was closed during the wait (an abort).
+    bool StartTls(TlsContext& context, const std::string& hostName, bool resumeSession, int timeoutMs, int sliceMs);
+    // Null on a plain connection.
+    const TlsChannel* Tls() const { return tls_.get(); }
 
     bool IsOpen() const { return fd_ >= 0; }
     // True when the peer has closed the connection and nothing is left to read.
@@ -59,10 +70,13 @@ public:
     int LocalPort() const;
 
 private:
-    explicit TcpSocket(int fd) : fd_(fd) {}
+    explicit TcpSocket(int fd);
     bool WaitFor(short events, int waitMs) const;
+    ReadResult ReadTls(char* buffer, std::size_t size, int waitMs, std::size_t& received);
+    void WriteTls(const char* data, std::size_t size, int timeoutMs);
 
     int fd_ = -1;
+    std::unique_ptr<TlsChannel> tls_;
     bool closeRequested_ = false;
 };
 

@@ -25,6 +25,20 @@ std::string OtherSocketErrorMessage(const std::string& errorMessage) {
     return "Cannot connect to the server because of the following error:\n\n" + errorMessage + "\n";
 }
 
+std::string TlsFailureMessage(TlsError::Kind kind) {
+    switch (kind) {
+    case TlsError::Kind::Certificate:
+        return "The server's certificate was not accepted, so the connection was closed.";
+    case TlsError::Kind::Handshake:
+        return "A secure (TLS) connection with the server could not be set up.\n"
+               "The server may support only outdated encryption, or it ended the handshake.";
+    case TlsError::Kind::Protocol:
+        break;
+    }
+    return "The server did not keep to the encryption this connection requires,\n"
+           "so the connection was closed rather than continued without it.";
+}
+
 std::string ReplaceName(const std::string& text, const std::string& connectionName) {
     static const std::string placeholder = "_NAME_";
     std::string result;

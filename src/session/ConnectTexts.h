@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ftp/FtpErrors.h"
+
 #include <string>
 
 // Every "_NAME_" in a header or status text becomes the connection's name;
@@ -14,5 +16,7 @@ extern const char* const kConnectionAbortedMessage;
 extern const char* const kServerUnavailableMessage;
 extern const char* const kNoInternetMessage;
 std::string OtherSocketErrorMessage(const std::string& errorMessage);
+// The message of a failed TLS step.
+std::string TlsFailureMessage(TlsError::Kind kind);
 // Added to every connect error: which server was tried and what the system said.
 std::string ConnectTargetText(const std::string& host, int port, const std::string& errorMessage);

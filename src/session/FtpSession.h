@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,8 @@ private:
     std::string ConnectErrorMessage(const std::exception& error);
     std::string ConnectErrorText(const std::exception& error, const std::string& host);
     std::string InternetCheckMessage(const std::string& host);
+    // A certificate that did not verify: trusted before, or the user decides (FtpSessionTrust.cpp).
+    bool TrustCertificate(const TlsCertificateInfo& certificate);
     bool AskRetry(const std::string& caption, const std::string& errorMessage);
     // Asks while connected and below the number of attempts; otherwise reports. True: try again.
     bool RetryAfterConnectionTrouble(int& attempt, int attempts, const std::string& caption, const std::string& title,
@@ -150,6 +153,7 @@ private:
     std::int64_t lastActivityMs_ = 0;
     double localZoneOffset_ = 0;
     std::vector<std::string> welcomeLines_;
+    std::map<std::string, std::string> trustedOnce_;  // "host port" -> fingerprint, for this run
     std::vector<std::string> logLines_;
     ReceivedLogText receivedLog_{"RX: "};
 };

@@ -53,6 +53,7 @@ FtpSession::FtpSession(QObject* parent) : QObject(parent) {
     ftp_.OnStatus = [this](const void*, FtpStatus status, const std::string&) { OnFtpStatus(status); };
     ftp_.OnConnected = [this](const void*) { SetRemoteHeader("Connecting to _NAME_ ..."); };
     ftp_.OnDisconnected = [this](const void*) { ConnectionClosed(); };
+    ftp_.OnCertificateCheck = [this](const TlsCertificateInfo& certificate) { return TrustCertificate(certificate); };
     ftp_.OnCheckListFormat = [](const void*, const std::string& firstLine, ListingFormat& format) {
         CheckListFormat(firstLine, format);
     };
@@ -120,7 +121,9 @@ void FtpSession::Connect() {
         QCoreApplication::processEvents();
         if (first) {
             ftp_.Host = details_.Server;
-            ftp_.Port = details_.Port;
+            ftp_.Encryption = static_cast<FtpEncryption>(details_.Encryption);
+            // 21 is the plain port; implicit TLS listens on 990.
+            ftp_.Port = ftp_.Encryption == FtpEncryption::Implicit && details_.Port == 21 ? 990 : details_.Port;
             ftp_.ReadTimeout = details_.ReadTimeout * 1000;
             ftp_.Passive = details_.Passive;
         }
@@ -167,6 +170,8 @@ std::string FtpSession::ConnectErrorMessage(const std::exception& error) {
 std::string FtpSession::ConnectErrorText(const std::exception& error, const std::string& host) {
     if (dynamic_cast<const ReadTimeoutError*>(&error))
         return kReadTimeoutMessage;
+    if (const auto* tlsError = dynamic_cast<const TlsError*>(&error))
+        return TlsFailureMessage(tlsError->ErrorKind);
     if (const auto* socketError = dynamic_cast<const SocketError*>(&error)) {
         switch (socketError->ErrorCode) {
         case 10054:
@@ -207,6 +212,10 @@ bool FtpSession::Login() {
         AfterLogin();
         ShowConnectionState(ftp_.Connected());
         return true;
+    } catch (const TlsError& error) {
+        // Not a refused password: Connect reports it as the encryption failure it is.
+        LOG_EXCEPTION(error);
+        throw;
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
         return false;

@@ -118,6 +118,21 @@ bool AskQuestion(const std::string& caption, const std::string& message, const s
                  const std::string& noCaption, QWidget* owner = nullptr);
 // Asks for a user name and password; false when cancelled.
 bool AskLoginDetails(const std::string& caption, std::string& user, std::string& password);
+// A server certificate that did not verify, as the trust question shows it.
+struct CertificateQuestion {
+    std::string host;
+    int port = 0;
+    std::string subject;
+    std::string issuer;
+    std::string validFrom;
+    std::string validUntil;
+    std::string fingerprint;  // SHA-256
+    std::string reason;
+    bool changed = false;  // the host had another certificate trusted
+};
+enum class CertificateAnswer { Cancel, TrustOnce, AlwaysTrust };
+// Cancel is the default, so Enter never trusts.
+CertificateAnswer AskCertificateTrust(const CertificateQuestion& question);
 // The lines the server sent at connection and login.
 void ShowWelcomeLines(const std::vector<std::string>& lines);
 // The notice shown while the session recovers from an aborted transfer.

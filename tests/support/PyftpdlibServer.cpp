@@ -13,6 +13,10 @@ PyftpdlibServer::PyftpdlibServer(const Options& options) : options_(options) {
                                      PARVANE_SOURCE_DIR "/tests/support/pyftpdlib_server.py",
                                      "--root", root_, "--address", options.address, "--user", options.user, "--password", options.password,
                                      "--perm", options.permissions, "--rate", std::to_string(options.rate)};
+    if (!options.tlsCertificate.empty()) {
+        argv.push_back("--certificate");
+        argv.push_back(options.tlsCertificate);
+    }
     if (!options.passivePorts.empty()) {
         argv.push_back("--passive-ports");
         argv.push_back(options.passivePorts);

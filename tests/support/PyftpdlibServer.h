@@ -18,6 +18,8 @@ public:
         std::string passivePorts;
         // "127.0.0.1" or "::1".
         std::string address = "127.0.0.1";
+        // A certificate and key in one file: explicit TLS is then required on control and data connections.
+        std::string tlsCertificate;
     };
 
     PyftpdlibServer() : PyftpdlibServer(Options()) {}

@@ -1,18 +1,49 @@
 #include "support/VsftpdServer.h"
 
+#include "ftp/ConnectProbe.h"
 #include "support/TestEnvironment.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 namespace {
 
+bool WaitForListening(int port, int timeoutMs, const std::string& address) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (CanOpenTcpConnection(address, port, 500))
+            return true;
+        ::usleep(20000);
+    }
+    return false;
+}
+
+void WriteTlsConfig(std::ostream& config, const VsftpdServer::Options& options) {
+    if (options.tlsCertificate.empty())
+        return;
+    config << "ssl_enable=YES\n"
+              "rsa_cert_file=" << options.tlsCertificate << "\n"
+              "rsa_private_key_file=" << options.tlsCertificate << "\n"
+              "allow_anon_ssl=YES\n"
+              "force_anon_logins_ssl=YES\n"
+              "force_anon_data_ssl=YES\n"
+              "force_local_logins_ssl=YES\n"
+              "require_ssl_reuse=YES\n"
+              "ssl_ciphers=HIGH\n"
+              "implicit_ssl=" << (options.implicitTls ? "YES" : "NO") << "\n";
+}
+
 void WriteConfig(const std::string& path, const std::string& root, const std::string& emptyFolder,
-                 const std::string& address, int port, int rate) {
+                 const VsftpdServer::Options& options, int port) {
+    const std::string& address = options.address;
+    const int rate = options.rate;
     std::ofstream config(path);
+    WriteTlsConfig(config, options);
     // vsftpd listens on one family only: IPv6 needs listen=NO with listen_ipv6=YES.
     if (address.find(':') != std::string::npos)
         config << "listen=NO\nlisten_ipv6=YES\nlisten_address6=" << address << "\n";
@@ -66,10 +97,13 @@ VsftpdServer::VsftpdServer(const Options& options) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         port_ = FreeLoopbackPort();
         const std::string configPath = folder + "/vsftpd.conf";
-        WriteConfig(configPath, root_, emptyFolder, options.address, port_, options.rate);
+        WriteConfig(configPath, root_, emptyFolder, options, port_);
         process_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/sbin/vsftpd", configPath},
                                                   folder + "/server.log");
-        if (WaitForGreeting(port_, "220", 10000, options.address))
+        // An implicit-TLS greeting comes inside TLS: an open port has to do.
+        const bool ready = options.implicitTls ? WaitForListening(port_, 10000, options.address)
+                                               : WaitForGreeting(port_, "220", 10000, options.address);
+        if (ready)
             return;
         process_.reset();
     }

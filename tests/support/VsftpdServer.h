@@ -14,6 +14,11 @@ public:
         int rate = 0;
         // "127.0.0.1" or "::1".
         std::string address = "127.0.0.1";
+        // A certificate and key in one file: TLS is then required for logins and data, and every data
+        // connection must resume the control connection's session.
+        std::string tlsCertificate;
+        // TLS from the first byte instead of AUTH TLS.
+        bool implicitTls = false;
     };
 
     VsftpdServer() : VsftpdServer(Options()) {}

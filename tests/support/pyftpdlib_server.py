@@ -20,14 +20,25 @@ def main():
     parser.add_argument("--perm", default="elradfmwMT")
     parser.add_argument("--passive-ports", default="")
     parser.add_argument("--rate", type=int, default=0, help="bytes per second on data connections")
+    parser.add_argument("--certificate", default="", help="certificate and key (PEM): TLS required")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm=args.perm)
 
-    class Handler(FTPHandler):
+    base = FTPHandler
+    if args.certificate:
+        from pyftpdlib.handlers import TLS_FTPHandler
+        base = TLS_FTPHandler
+
+    class Handler(base):
         pass
+
+    if args.certificate:
+        Handler.certfile = args.certificate
+        Handler.tls_control_required = True
+        Handler.tls_data_required = True
 
     Handler.authorizer = authorizer
     Handler.banner = "pyftpdlib test server ready."
