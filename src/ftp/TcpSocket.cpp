@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -277,21 +279,51 @@ TcpSocket::ReadResult TcpSocket::Read(char* buffer, std::size_t size, int waitMs
 }
 
 void TcpSocket::Write(const char* data, std::size_t size, int timeoutMs) {
+    SendLoop(size, timeoutMs, [&](std::size_t done, std::size_t left) {
+        return ::send(fd_, data + done, left, MSG_NOSIGNAL);
+    });
+}
+
+std::size_t TcpSocket::SendFile(int fileFd, std::int64_t& offset, std::size_t size, int timeoutMs) {
+    std::vector<char> copyBuffer;
+    return SendLoop(size, timeoutMs, [&](std::size_t, std::size_t left) {
+        off_t position = static_cast<off_t>(offset);
+        ssize_t count = copyBuffer.empty() ? ::sendfile(fd_, fileFd, &position, left) : -1;
+        if (count < 0 && (!copyBuffer.empty() || errno == EINVAL || errno == ENOSYS)) {
+            // A file system that cannot hand pages to a socket: copy through a buffer instead.
+            copyBuffer.resize(64 * 1024);
+            const ssize_t got = ::pread(fileFd, copyBuffer.data(), std::min(left, copyBuffer.size()), position);
+            if (got <= 0)
+                return got;
+            count = ::send(fd_, copyBuffer.data(), static_cast<std::size_t>(got), MSG_NOSIGNAL);
+            if (count > 0)
+                position += count;
+        }
+        offset = position;
+        return count;
+    });
+}
+
+template <typename SendStep>
+std::size_t TcpSocket::SendLoop(std::size_t size, int timeoutMs, SendStep step) {
     constexpr int retryPauseMs = 50;
     int failedMs = 0;
-    while (size > 0) {
+    std::size_t done = 0;
+    while (done < size) {
         if (!IsOpen())
             throw socketcodes::FromCode(socketcodes::NotSocket);
-        const ssize_t count = ::send(fd_, data, size, MSG_NOSIGNAL);
+        const ssize_t count = step(done, size - done);
         if (count > 0) {
-            data += count;
-            size -= static_cast<std::size_t>(count);
+            done += static_cast<std::size_t>(count);
             failedMs = 0;
             continue;
         }
-        if (count < 0 && errno == EINTR)
+        // Only a file source runs dry: it ended before the expected size.
+        if (count == 0)
+            break;
+        if (errno == EINTR)
             continue;
-        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
             const int error = errno;
             const int code = socketcodes::FromErrno(error);
             if (code == socketcodes::ConnectionAborted || code == socketcodes::ConnectionReset ||
@@ -309,6 +341,7 @@ void TcpSocket::Write(const char* data, std::size_t size, int timeoutMs) {
             WaitFor(POLLOUT, retryPauseMs);
         failedMs += std::max(MillisecondsSince(start), 1);
     }
+    return done;
 }
 
 bool TcpSocket::PeerHasClosed() const {

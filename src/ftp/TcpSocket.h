@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -49,6 +50,9 @@ public:
     ReadResult Read(char* buffer, std::size_t size, int waitMs, std::size_t& received);
     // Sends all bytes; fails with TimedOut when the peer takes nothing for timeoutMs.
     void Write(const char* data, std::size_t size, int timeoutMs);
+    // Sends up to size bytes of an open file from offset (advanced past what went) without copying them
+    // through user space; returns fewer only when the file ends first.
+    std::size_t SendFile(int fileFd, std::int64_t& offset, std::size_t size, int timeoutMs);
     void Close();
 
     bool IsOpen() const { return fd_ >= 0; }
@@ -61,6 +65,8 @@ public:
 private:
     explicit TcpSocket(int fd) : fd_(fd) {}
     bool WaitFor(short events, int waitMs) const;
+    template <typename SendStep>
+    std::size_t SendLoop(std::size_t size, int timeoutMs, SendStep step);
 
     int fd_ = -1;
     bool closeRequested_ = false;
