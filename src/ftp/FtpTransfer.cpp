@@ -122,9 +122,10 @@ public:
     virtual void Finish() {}
 };
 
+// In ASCII mode the wire's CRLF becomes the local LF; a lone CR stays.
 class FtpClient::FileSink : public DataSink {
 public:
-    FileSink(int fd, std::int64_t position) : fd_(fd), position_(position) {}
+    FileSink(int fd, std::int64_t position, bool text) : fd_(fd), position_(position), text_(text) {}
     ~FileSink() override { ::close(fd_); }
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
@@ -132,6 +133,38 @@ public:
     std::int64_t Position() const { return position_; }
 
     void Write(const char* data, std::size_t size) override {
+        if (!text_) {
+            WriteLocal(data, size);
+            return;
+        }
+        local_.clear();
+        for (std::size_t i = 0; i < size; ++i) {
+            if (heldCr_ && data[i] != '\n')
+                local_.push_back('\r');
+            heldCr_ = data[i] == '\r';
+            if (!heldCr_)
+                local_.push_back(data[i]);
+        }
+        WriteLocal(local_.data(), local_.size());
+    }
+
+    // Whatever an earlier, longer copy left behind the new end must go.
+    void Finish() override {
+        if (heldCr_) {
+            heldCr_ = false;
+            try {
+                WriteLocal("\r", 1);
+            } catch (const FtpError&) {
+                // Finish also runs after an error; the first error is the one reported.
+            }
+        }
+        struct stat info{};
+        if (::fstat(fd_, &info) == 0 && info.st_size > position_)
+            static_cast<void>(::ftruncate(fd_, position_));
+    }
+
+private:
+    void WriteLocal(const char* data, std::size_t size) {
         while (size > 0) {
             const ssize_t written = ::write(fd_, data, size);
             if (written < 0 && errno == EINTR)
@@ -144,16 +177,11 @@ public:
         }
     }
 
-    // Whatever an earlier, longer copy left behind the new end must go.
-    void Finish() override {
-        struct stat info{};
-        if (::fstat(fd_, &info) == 0 && info.st_size > position_)
-            static_cast<void>(::ftruncate(fd_, position_));
-    }
-
-private:
     int fd_;
     std::int64_t position_;
+    bool text_;
+    bool heldCr_ = false;  // a CR at the end of the last block, waiting to see whether LF follows
+    std::string local_;
 };
 
 class FtpClient::TextSink : public DataSink {
@@ -162,30 +190,82 @@ public:
     std::string text;
 };
 
-// Where uploaded bytes come from: the stream from its position to its end.
+// Where uploaded bytes come from: a stream from its position to its end, or a whole local file.
+// A binary file goes to the socket straight from the page cache; in ASCII mode each lone LF goes
+// out as CRLF.
 class FtpClient::DataSource {
 public:
-    explicit DataSource(std::istream& stream) : stream_(stream) {
-        const std::istream::pos_type start = stream_.tellg();
-        stream_.seekg(0, std::ios::end);
-        const std::istream::pos_type end = stream_.tellg();
-        stream_.seekg(start);
-        if (start < 0 || end < 0 || !stream_)
+    DataSource(std::istream& stream, bool text) : stream_(&stream), text_(text) {
+        const std::istream::pos_type start = stream.tellg();
+        stream.seekg(0, std::ios::end);
+        const std::istream::pos_type end = stream.tellg();
+        stream.seekg(start);
+        if (start < 0 || end < 0 || !stream)
             throw FtpError("Cannot read the local file");
         remaining_ = static_cast<std::int64_t>(end - start);
     }
+    // Takes the open file over.
+    DataSource(int fd, bool text) : fd_(fd), text_(text) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            ::close(fd);
+            throw FtpError("Cannot read the local file");
+        }
+        remaining_ = info.st_size;
+    }
+    ~DataSource() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    DataSource(const DataSource&) = delete;
+    DataSource& operator=(const DataSource&) = delete;
+
     std::int64_t Remaining() const { return remaining_; }
 
-    std::size_t Read(char* buffer, std::size_t size) {
-        stream_.read(buffer, static_cast<std::streamsize>(size));
-        if (stream_.bad() || (stream_.fail() && !stream_.eof()))
-            throw FtpError("Cannot read the local file");
-        return static_cast<std::size_t>(stream_.gcount());
+    // Sends the next piece of at most buffer.size() local bytes; returns how many, 0 at the end.
+    std::size_t SendNext(TcpSocket& socket, std::vector<char>& buffer, int timeoutMs) {
+        if (!stream_ && !text_)
+            return socket.SendFile(fd_, offset_, buffer.size(), timeoutMs);
+        const std::size_t count = ReadLocal(buffer);
+        if (!text_) {
+            socket.Write(buffer.data(), count, timeoutMs);
+            return count;
+        }
+        wire_.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (buffer[i] == '\n' && !afterCr_)
+                wire_.push_back('\r');
+            wire_.push_back(buffer[i]);
+            afterCr_ = buffer[i] == '\r';
+        }
+        socket.Write(wire_.data(), wire_.size(), timeoutMs);
+        return count;
     }
 
 private:
-    std::istream& stream_;
+    std::size_t ReadLocal(std::vector<char>& buffer) {
+        if (stream_) {
+            stream_->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            if (stream_->bad() || (stream_->fail() && !stream_->eof()))
+                throw FtpError("Cannot read the local file");
+            return static_cast<std::size_t>(stream_->gcount());
+        }
+        for (;;) {
+            const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
+            if (count >= 0)
+                return static_cast<std::size_t>(count);
+            if (errno != EINTR)
+                throw FtpError(SystemErrorText("Cannot read the local file", errno));
+        }
+    }
+
+    std::istream* stream_ = nullptr;
+    int fd_ = -1;
+    bool text_;
+    bool afterCr_ = false;
+    std::int64_t offset_ = 0;
     std::int64_t remaining_ = 0;
+    std::string wire_;
 };
 
 void FtpClient::WorkBegin(WorkMode mode, std::int64_t expected) {
@@ -343,14 +423,17 @@ void FtpClient::SendAll(DataSource& source) {
     ProgressSteps progress(*this, WorkMode::Write, SendBufferSize);
     WorkBegin(WorkMode::Write, source.Remaining());
     try {
-        for (std::size_t count; (count = source.Read(buffer.data(), buffer.size())) > 0;) {
+        for (;;) {
+            std::size_t count = 0;
             try {
-                dataChannel_->Write(buffer.data(), count, EffectiveReadTimeout());
+                count = source.SendNext(*dataChannel_, buffer, EffectiveReadTimeout());
             } catch (const SocketError& error) {
                 if (MeansDataConnectionGone(error))
                     break;
                 throw;
             }
+            if (count == 0)
+                break;
             progress.Add(count);
         }
         progress.Flush();
@@ -485,7 +568,7 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
     if (fd < 0)
         throw cannotCreate(errno);
     const off_t end = resume ? ::lseek(fd, 0, SEEK_END) : 0;
-    FileSink sink(fd, end);
+    FileSink sink(fd, end, transferType_ == ftASCII);
     if (end < 0)
         throw FtpError(SystemErrorText("Cannot open the local file \"" + localFileName + "\"", errno));
     try {
@@ -511,24 +594,30 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
     }
 }
 
+namespace {
+
+// STOU when the server is to choose the name.
+std::string StoreCommand(const std::string& remoteName, bool append) {
+    if (remoteName.empty())
+        return "STOU ";
+    return (append ? "APPE " : "STOR ") + remoteName;
+}
+
+}  // namespace
+
 void FtpClient::Put(const std::string& localFileName, const std::string& remoteName, bool append) {
-    std::ifstream file(localFileName, std::ios::binary);
-    if (!file)
+    const int fd = ::open(localFileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw FtpError(SystemErrorText("Cannot open the local file \"" + localFileName + "\"", errno));
-    Put(file, remoteName, append);
+    DataSource data(fd, transferType_ == ftASCII);
+    Upload(StoreCommand(remoteName, append), data);
 }
 
 void FtpClient::Put(std::istream& source, const std::string& remoteName, bool append) {
-    std::string command;
-    if (remoteName.empty()) {
-        command = "STOU ";
-    } else {
-        command = (append ? "APPE " : "STOR ") + remoteName;
-    }
     if (!append || remoteName.empty())
         source.seekg(0);
-    DataSource data(source);
-    Upload(command, data);
+    DataSource data(source, transferType_ == ftASCII);
+    Upload(StoreCommand(remoteName, append), data);
 }
 
 void FtpClient::List(std::vector<std::string>* target, const std::string& argument, bool details) {

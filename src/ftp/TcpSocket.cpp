@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -368,21 +370,72 @@ void TcpSocket::WriteTls(const char* data, std::size_t size, int timeoutMs) {
 void TcpSocket::Write(const char* data, std::size_t size, int timeoutMs) {
     if (tls_)
         return WriteTls(data, size, timeoutMs);
+    SendLoop(size, timeoutMs, [&](std::size_t done, std::size_t left) {
+        return ::send(fd_, data + done, left, MSG_NOSIGNAL);
+    });
+}
+
+std::size_t TcpSocket::SendFile(int fileFd, std::int64_t& offset, std::size_t size, int timeoutMs) {
+    if (tls_)
+        return SendFileTls(fileFd, offset, size, timeoutMs);
+    std::vector<char> copyBuffer;
+    return SendLoop(size, timeoutMs, [&](std::size_t, std::size_t left) {
+        off_t position = static_cast<off_t>(offset);
+        ssize_t count = copyBuffer.empty() ? ::sendfile(fd_, fileFd, &position, left) : -1;
+        if (count < 0 && (!copyBuffer.empty() || errno == EINVAL || errno == ENOSYS)) {
+            // A file system that cannot hand pages to a socket: copy through a buffer instead.
+            copyBuffer.resize(64 * 1024);
+            const ssize_t got = ::pread(fileFd, copyBuffer.data(), std::min(left, copyBuffer.size()), position);
+            if (got <= 0)
+                return got;
+            count = ::send(fd_, copyBuffer.data(), static_cast<std::size_t>(got), MSG_NOSIGNAL);
+            if (count > 0)
+                position += count;
+        }
+        offset = position;
+        return count;
+    });
+}
+
+// Encryption needs the bytes in user space.
+std::size_t TcpSocket::SendFileTls(int fileFd, std::int64_t& offset, std::size_t size, int timeoutMs) {
+    std::vector<char> buffer(std::min<std::size_t>(size, 1024 * 1024));
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fileFd, buffer.data(), std::min(size - done, buffer.size()), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw socketcodes::FromErrnoError(errno);
+        if (got == 0)
+            break;
+        WriteTls(buffer.data(), static_cast<std::size_t>(got), timeoutMs);
+        offset += got;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+template <typename SendStep>
+std::size_t TcpSocket::SendLoop(std::size_t size, int timeoutMs, SendStep step) {
     constexpr int retryPauseMs = 50;
     int failedMs = 0;
-    while (size > 0) {
+    std::size_t done = 0;
+    while (done < size) {
         if (!IsOpen())
             throw socketcodes::FromCode(socketcodes::NotSocket);
-        const ssize_t count = ::send(fd_, data, size, MSG_NOSIGNAL);
+        const ssize_t count = step(done, size - done);
         if (count > 0) {
-            data += count;
-            size -= static_cast<std::size_t>(count);
+            done += static_cast<std::size_t>(count);
             failedMs = 0;
             continue;
         }
-        if (count < 0 && errno == EINTR)
+        // Only a file source runs dry: it ended before the expected size.
+        if (count == 0)
+            break;
+        if (errno == EINTR)
             continue;
-        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
             const int error = errno;
             const int code = socketcodes::FromErrno(error);
             if (code == socketcodes::ConnectionAborted || code == socketcodes::ConnectionReset ||
@@ -400,6 +453,7 @@ void TcpSocket::Write(const char* data, std::size_t size, int timeoutMs) {
             WaitFor(POLLOUT, retryPauseMs);
         failedMs += std::max(MillisecondsSince(start), 1);
     }
+    return done;
 }
 
 bool TcpSocket::PeerHasClosed() const {

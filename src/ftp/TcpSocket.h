@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ public:
     ReadResult Read(char* buffer, std::size_t size, int waitMs, std::size_t& received);
     // Sends all bytes; fails with TimedOut when the peer takes nothing for timeoutMs.
     void Write(const char* data, std::size_t size, int timeoutMs);
+    // Sends up to size bytes of an open file from offset (advanced past what went), on a plain
+    // connection without copying them through user space; returns fewer only when the file ends first.
+    std::size_t SendFile(int fileFd, std::int64_t& offset, std::size_t size, int timeoutMs);
     // Sends close_notify first on a TLS connection.
     void Close();
 
@@ -74,6 +78,9 @@ private:
     bool WaitFor(short events, int waitMs) const;
     ReadResult ReadTls(char* buffer, std::size_t size, int waitMs, std::size_t& received);
     void WriteTls(const char* data, std::size_t size, int timeoutMs);
+    std::size_t SendFileTls(int fileFd, std::int64_t& offset, std::size_t size, int timeoutMs);
+    template <typename SendStep>
+    std::size_t SendLoop(std::size_t size, int timeoutMs, SendStep step);
 
     int fd_ = -1;
     std::unique_ptr<TlsChannel> tls_;

@@ -701,3 +701,58 @@ TEST_F(FtpClientScriptedTest, RandomRepliesNeverCrashOrHang) {
 }
 
 }  // namespace
+
+// Local text has LF line ends, the wire CRLF; a lone CR is data. The long cases put a line end
+// across the boundary of the client's 1 MiB blocks.
+TEST_F(FtpClientScriptedTest, AsciiTransfersTurnLocalLfIntoWireCrLfAndBack) {
+    const std::string block(1024 * 1024 - 1, 'x');
+    const struct {
+        std::string local, wire;
+    } cases[] = {
+        {"one\ntwo\n", "one\r\ntwo\r\n"},
+        {"\n\nend", "\r\n\r\nend"},
+        {"lone\rcr\r", "lone\rcr\r"},
+        {"", ""},
+        {block + "\n", block + "\r\n"},
+        {block + "x\n", block + "x\r\n"},
+    };
+    for (const auto& test : cases) {
+        std::string wire;
+        ScriptedServer server([&](ScriptedSession& s) {
+            s.Reply("220 ready");
+            s.Answer("200 type set");
+            s.Answer(PassiveReply(s));
+            s.ReadLine();
+            ScriptedConnection upload = s.AcceptData();
+            s.Reply("150 go");
+            wire = upload.ReceiveAll();
+            upload.Close();
+            s.Reply("226 stored");
+            s.Answer(PassiveReply(s));
+            s.ReadLine();
+            s.Reply("150 go");
+            ScriptedConnection download = s.AcceptData();
+            // Every CR ends a piece, so CR and LF arrive in different reads where they can.
+            for (std::size_t start = 0; start < test.wire.size();) {
+                const std::size_t cr = test.wire.find('\r', start);
+                const std::size_t end = cr == std::string::npos ? test.wire.size() : cr + 1;
+                download.Send(test.wire.substr(start, end - start));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                start = end;
+            }
+            download.Close();
+            s.Reply("226 sent");
+            s.Control().ReceiveAll(10000);
+        });
+        ConnectTo(server);
+        client.SetTransferType(ftASCII);
+        WriteFile(local + "/up.txt", test.local);
+        client.Put(local + "/up.txt", "text", false);
+        client.Get("text", local + "/down.txt", true, false);
+        client.Disconnect();
+        server.Finish();
+        EXPECT_EQ(wire == test.wire, true) << "upload of " << test.local.size() << " bytes";
+        EXPECT_EQ(ReadFile(local + "/down.txt") == test.local, true) << "download of " << test.wire.size() << " bytes";
+        EXPECT_EQ(server.Failure(), "");
+    }
+}
