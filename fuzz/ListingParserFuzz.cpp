@@ -1,9 +1,11 @@
 // The listing parser on any lines in every layout, and layout detection on the first line.
 // The parser promises no name rules (callers drop ".", ".." and empty names); what it does
-// promise is that a name is a piece of its own line and a date is a number.
+// promise is that a name is a piece of its own line and a date is a number, and that no line
+// takes 100 ms, whichever reader ends up with it.
 #include "ftp/ListingParser.h"
 #include "FuzzCheck.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(entry.Name.find('\n') == std::string::npos);
             FUZZ_CHECK(std::isfinite(entry.Modified));
         }
+    }
+    for (const std::string& line : lines) {
+        ListingEntries entries;
+        entries.ListFormat = detected;
+        const auto start = std::chrono::steady_clock::now();
+        entries.LoadList({line});
+        FUZZ_CHECK(std::chrono::steady_clock::now() - start < std::chrono::milliseconds(100));
     }
     return 0;
 }
