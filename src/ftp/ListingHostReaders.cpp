@@ -60,6 +60,9 @@ LineReading ReadVms(std::string_view line, const Today& today, ListingEntry& ent
         return LineReading::Unread;
     if (WordsAre(words, {"Directory"}) || WordsAre(words, {"Total", "of"}) || WordsAre(words, {"Grand", "total"}))
         return words.size() >= 2 ? LineReading::NotAnEntry : LineReading::Unread;
+    // Some servers head the folder with its bare name: "DISK$USER:[ANONYMOUS]".
+    if (words.size() == 1 && words[0].find(":[") != std::string_view::npos && words[0].back() == ']')
+        return LineReading::NotAnEntry;
     if (!IsVmsName(words[0]))
         return LineReading::Unread;
     std::size_t at = 1;

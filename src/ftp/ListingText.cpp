@@ -68,8 +68,11 @@ std::string_view TakeToken(std::string_view& text) {
 
 std::vector<std::string_view> SplitWords(std::string_view text) {
     std::vector<std::string_view> words;
-    for (text = TrimLeft(text); !text.empty(); text = TrimLeft(text))
-        words.push_back(CutWord(text));
+    for (std::size_t at = text.find_first_not_of(" \t"); at != std::string_view::npos;) {
+        const std::size_t end = text.find_first_of(" \t", at);
+        words.push_back(text.substr(at, end - at));
+        at = end == std::string_view::npos ? end : text.find_first_not_of(" \t", end);
+    }
     return words;
 }
 

@@ -42,7 +42,7 @@ std::string_view Trim(std::string_view text);
 std::string_view CutWord(std::string_view& text);
 // A word, then the blanks after it.
 std::string_view TakeToken(std::string_view& text);
-// The blank-separated words of a text, each a view into it.
+// The words of a text between blanks and tabs, each a view into it.
 std::vector<std::string_view> SplitWords(std::string_view text);
 // The text after a word of the same text, less up to `blanks` separating blanks.
 std::string_view TextAfter(std::string_view text, std::string_view word, std::size_t blanks);

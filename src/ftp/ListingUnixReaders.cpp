@@ -45,8 +45,24 @@ bool ReadYearOrTime(const Words& words, std::size_t at, const Today& today, List
     return true;
 }
 
+// "2009年11月29日"
+bool ReadCjkDate(std::string_view word, ListedTime& time) {
+    static constexpr std::string_view signs[] = {"\xe5\xb9\xb4", "\xe6\x9c\x88", "\xe6\x97\xa5"};
+    int* const parts[] = {&time.year, &time.month, &time.day};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t sign = word.find(signs[i]);
+        if (sign == std::string_view::npos || !IsDigits(word.substr(0, sign)) || sign > 4)
+            return false;
+        *parts[i] = ToNumber<int>(word.substr(0, sign)).value_or(0);
+        word.remove_prefix(sign + signs[i].size());
+    }
+    return word.empty();
+}
+
 // A listed date from words[at] on, in any of the orders servers use; `end` is the word after it.
-bool ReadWordsDate(const Words& words, std::size_t at, const Today& today, ListedTime& time, std::size_t& end) {
+// Month and day as bare numbers are read only when `bareNumbers`: they fit too many columns.
+bool ReadWordsDate(const Words& words, std::size_t at, bool bareNumbers, const Today& today, ListedTime& time,
+                   std::size_t& end) {
     if (at + 1 >= words.size())
         return false;
     if ((time.month = MonthFromName(words[at])) != 0) {
@@ -67,6 +83,19 @@ bool ReadWordsDate(const Words& words, std::size_t at, const Today& today, Liste
                 ++end;
         }
         return true;
+    }
+    if (ReadCjkDate(words[at], time)) {
+        end = at + 1;
+        if (end < words.size() && ReadClock(words[end], time))
+            ++end;
+        return true;
+    }
+    // "3 29 03:26": month and day as numbers.
+    if (bareNumbers && words[at].size() <= 2 && IsDigits(words[at]) && words[at + 1].size() <= 2 &&
+        IsDigits(words[at + 1])) {
+        time.month = ToNumber<int>(words[at]).value_or(0);
+        time.day = ToNumber<int>(words[at + 1]).value_or(0);
+        return ReadYearOrTime(words, at + 2, today, time, end);
     }
     // "09-26" then the year or the time.
     const std::size_t dash = words[at].find('-');
@@ -140,26 +169,29 @@ LineReading ReadUnixVariant(std::string_view line, const Today& today, ListingEn
     if (words.size() < 4 || !IsModeField(words[0]))
         return LineReading::Unread;
     // The first size followed by a date wins; owner and group are whatever lies before it.
-    for (std::size_t at = 1; at + 2 < words.size(); ++at) {
-        std::int64_t size = 0;
-        std::size_t dateAt = 0;
-        ListedTime time;
-        time.millisecond = 999;
-        std::size_t end = 0;
-        if (!ReadSize(words, at, size, dateAt) || !ReadWordsDate(words, dateAt, today, time, end))
-            continue;
-        const std::optional<double> modified = EncodeListed(time);
-        const std::string_view name = TextAfter(line, words[end - 1], 1);
-        if (!modified || name.empty())
-            continue;
-        SetKindAndRights(words[0], entry);
-        const bool counted = at > 1 && IsDigits(words[1]);
-        entry.LinkCount = counted ? ToNumber<int>(words[1]).value_or(0) : 0;
-        SetOwnerAndGroup(line, words, counted ? 2 : 1, at, entry);
-        entry.Size = size;
-        entry.Modified = *modified;
-        SetNameAndTarget(name, entry);
-        return LineReading::Entry;
+    for (const bool bareNumbers : {false, true}) {
+        for (std::size_t sizeAt = 1; sizeAt + 2 < words.size(); ++sizeAt) {
+            std::int64_t size = 0;
+            std::size_t dateAt = 0;
+            ListedTime time;
+            time.millisecond = 999;
+            std::size_t end = 0;
+            if (!ReadSize(words, sizeAt, size, dateAt) ||
+                !ReadWordsDate(words, dateAt, bareNumbers, today, time, end))
+                continue;
+            const std::optional<double> modified = EncodeListed(time);
+            const std::string_view name = TextAfter(line, words[end - 1], 1);
+            if (!modified || name.empty())
+                continue;
+            SetKindAndRights(words[0], entry);
+            const bool counted = sizeAt > 1 && IsDigits(words[1]);
+            entry.LinkCount = counted ? ToNumber<int>(words[1]).value_or(0) : 0;
+            SetOwnerAndGroup(line, words, counted ? 2 : 1, sizeAt, entry);
+            entry.Size = size;
+            entry.Modified = *modified;
+            SetNameAndTarget(name, entry);
+            return LineReading::Entry;
+        }
     }
     return LineReading::Unread;
 }
@@ -178,7 +210,7 @@ LineReading ReadNetWare(std::string_view line, const Today& today, ListingEntry&
     ListedTime time;
     time.millisecond = 999;
     std::size_t end = 0;
-    if (!ReadWordsDate(words, 3, today, time, end) || end >= words.size())
+    if (!ReadWordsDate(words, 3, false, today, time, end) || end >= words.size())
         return LineReading::Unread;
     const std::optional<double> modified = EncodeListed(time);
     if (!modified)

@@ -312,6 +312,12 @@ TEST(ServerListings, UnixVariants) {
         {{"-rw-r--r--   1 root     other        531 09-26 13:45 README3"},
          {T::File, "README3", 531, U(YearOfRecent(9), 9, 26, 13, 45)}},
         {{"-rw-r--r-- 1 user group 77 07.02.2012 dotted"}, {T::File, "dotted", 77, U(2012, 2, 7)}},
+        {{"-rw-r--r--   1 root     other        531 3 29 03:26 numbers"},
+         {T::File, "numbers", 531, U(YearOfRecent(3), 3, 29, 3, 26)}},
+        // A date that could also be owner, group and size: the named month wins.
+        {{" -rw-r--r-- 2 1 1 2000 Jan 5 2001 x"}, {T::File, "x", 2000, U(2001, 1, 5), "1", "1", "", 2}},
+        {{"-rw-r--r--    1 user01   group01       1  2009年11月29日 chinese date"},
+         {T::File, "chinese date", 1, U(2009, 11, 29)}},
         {{"-rw-r--r-- 1 user group 1234 2012-02-07 00:31:05.123456789 +0100 full time"},
          {T::File, "full time", 1234, EncodeDateTime(2012, 2, 7, 0, 31, 5, 123)}},
         // Day before month (AIX, HP-UX and many European locales).
@@ -406,6 +412,7 @@ TEST(ServerListings, Vms) {
         // Too long a name pushes the details onto the next line.
         {{"A_VERY_LONG_FILE_NAME_INDEED.TXT;12", "                      12/15  5-MAR-1993 18:09:01.12  [ANONYMOUS]"},
          {T::File, "A_VERY_LONG_FILE_NAME_INDEED.TXT;12", 12 * 512, At(1993, 3, 5, 18, 9, 1, 120)}},
+        {{"DISK$USER:[ANONYMOUS]", "FOO.TXT;1  2  1-JAN-2000 00:00"}, {T::File, "FOO.TXT;1", 1024, At(2000, 1, 1)}},
         {{"SECRET.TXT;1  %RMS-E-PRV, insufficient privilege or file protection violation"},
          {T::File, "SECRET.TXT;1", 0, 0}},
     });
@@ -450,7 +457,7 @@ TEST(ServerListings, OtherSystems) {
          {T::File, "48-MVS.FILE", 0, At(2003, 5, 21)}},
         {{"WPTA01 3290   2004/03/04  1    3  FB      80  3125  PO  49-MVS.DATASET"},
          {T::Directory, "49-MVS.DATASET", 0, At(2004, 3, 4)}},
-        {{"Migrated                                                SOME.DATASET"}, {T::File, "SOME.DATASET", 0, 0}},
+        {{"Migrated\t\t\t\tSOME.DATASET"}, {T::File, "SOME.DATASET", 0, 0}},
         {{"  Name     VV.MM   Created       Changed      Size  Init   Mod   Id",
           " MEMBER1   01.03 2002/09/12 2002/10/11 09:37    11    11     0 USER01"},
          {T::File, "MEMBER1", 0, At(2002, 10, 11, 9, 37)}},
