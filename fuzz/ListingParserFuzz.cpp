@@ -5,12 +5,23 @@
 #include "ftp/ListingParser.h"
 #include "FuzzCheck.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
+
+namespace {
+
+// CPU time of this thread: a busy machine that parks the process must not count as a slow line.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -41,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : lines) {
         ListingEntries entries;
         entries.ListFormat = detected;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         entries.LoadList({line});
-        FUZZ_CHECK(std::chrono::steady_clock::now() - start < std::chrono::milliseconds(100));
+        FUZZ_CHECK(ThreadSeconds() - start < 0.1);
     }
     return 0;
 }
