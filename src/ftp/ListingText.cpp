@@ -14,14 +14,6 @@ Today ReadToday() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Upper(x) == Upper(y);
-           });
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
@@ -30,15 +22,6 @@ std::string UpperCopy(std::string_view text) {
     std::string upper(text);
     std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
     return upper;
-}
-
-bool IsDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-std::string_view TrimLeft(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 std::string_view TrimRight(std::string_view text) {
@@ -51,19 +34,6 @@ std::string_view Trim(std::string_view text) {
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string_view CutWord(std::string_view& text) {
-    const std::size_t blank = text.find(' ');
-    const std::string_view word = text.substr(0, blank);
-    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
-    return word;
-}
-
-std::string_view TakeToken(std::string_view& text) {
-    const std::string_view token = CutWord(text);
-    text = TrimLeft(text);
-    return token;
 }
 
 std::vector<std::string_view> SplitWords(std::string_view text) {
@@ -192,8 +162,11 @@ bool IsValidTime(int hour, int minute, int second, int millisecond) {
 int EnglishMonth(std::string_view token) {
     static constexpr std::string_view months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    if (token.size() != 3)
+        return 0;
+    const char upper[] = {Upper(token[0]), Upper(token[1]), Upper(token[2])};
     for (int i = 0; i < 12; ++i)
-        if (EqualsNoCase(token, months[i]))
+        if (months[i] == std::string_view(upper, 3))
             return i + 1;
     return 0;
 }

@@ -4,6 +4,7 @@
 // Listing keywords are ASCII; the locale plays no part.
 
 #include <charconv>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,11 +21,23 @@ struct Today {
 
 Today ReadToday();
 
-char Upper(char c);
-bool EqualsNoCase(std::string_view a, std::string_view b);
+// The small helpers below run for every column of every line: inline.
+inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+inline bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i]))
+            return false;
+    return true;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 std::string UpperCopy(std::string_view text);
-bool IsDigits(std::string_view text);
+inline bool IsDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 template <typename Number>
 std::optional<Number> ToNumber(std::string_view text) {
@@ -35,13 +48,27 @@ std::optional<Number> ToNumber(std::string_view text) {
     return value;
 }
 
-std::string_view TrimLeft(std::string_view text);
+inline std::string_view TrimLeft(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
 std::string_view TrimRight(std::string_view text);
 std::string_view Trim(std::string_view text);
 // Cuts the text up to the first blank and removes that blank only.
-std::string_view CutWord(std::string_view& text);
+inline std::string_view CutWord(std::string_view& text) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    return word;
+}
+
 // A word, then the blanks after it.
-std::string_view TakeToken(std::string_view& text);
+inline std::string_view TakeToken(std::string_view& text) {
+    const std::string_view token = CutWord(text);
+    text = TrimLeft(text);
+    return token;
+}
 // The words of a text between blanks and tabs, each a view into it.
 std::vector<std::string_view> SplitWords(std::string_view text);
 // The text after a word of the same text, less up to `blanks` separating blanks.
