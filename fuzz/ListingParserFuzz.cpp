@@ -1,14 +1,27 @@
 // The listing parser on any lines in every layout, and layout detection on the first line.
 // The parser promises no name rules (callers drop ".", ".." and empty names); what it does
-// promise is that a name is a piece of its own line and a date is a number.
+// promise is that a name is a piece of its own line and a date is a number, and that no line
+// takes 100 ms, whichever reader ends up with it.
 #include "ftp/ListingParser.h"
 #include "FuzzCheck.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
+
+namespace {
+
+// CPU time of this thread: a busy machine that parks the process must not count as a slow line.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -35,6 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(entry.Name.find('\n') == std::string::npos);
             FUZZ_CHECK(std::isfinite(entry.Modified));
         }
+    }
+    for (const std::string& line : lines) {
+        ListingEntries entries;
+        entries.ListFormat = detected;
+        const double start = ThreadSeconds();
+        entries.LoadList({line});
+        FUZZ_CHECK(ThreadSeconds() - start < 0.1);
     }
     return 0;
 }

@@ -3,102 +3,16 @@
 #include "app/DebugLog.h"
 #include "ftp/FtpErrors.h"
 #include "app/DateTime.h"
+#include "ftp/ListingReaders.h"
+#include "ftp/ListingText.h"
 
 #include <algorithm>
-#include <charconv>
-#include <ctime>
 #include <optional>
 #include <string_view>
 
 namespace {
 
-struct Today {
-    int year;
-    int month;
-    int day;
-};
-
-Today ReadToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-// Listing keywords are ASCII; the locale plays no part.
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Upper(x) == Upper(y);
-           });
-}
-
-template <typename Number>
-std::optional<Number> ToNumber(std::string_view text) {
-    Number value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::string_view TrimLeft(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
-std::string_view Trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string_view TrimRight(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
-// Cuts the text up to the first blank and removes that blank only.
-std::string_view CutWord(std::string_view& text) {
-    const std::size_t blank = text.find(' ');
-    const std::string_view word = text.substr(0, blank);
-    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
-    return word;
-}
-
-// A word, then the blanks after it.
-std::string_view TakeToken(std::string_view& text) {
-    const std::string_view token = CutWord(text);
-    text = TrimLeft(text);
-    return token;
-}
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
-}
-
-bool IsValidDate(int year, int month, int day) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
-}
-
-bool IsValidTime(int hour, int minute, int second, int millisecond) {
-    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 &&
-           millisecond >= 0 && millisecond <= 999;
-}
-
-int MonthNumber(std::string_view token) {
-    static constexpr std::string_view months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    for (int i = 0; i < 12; ++i)
-        if (EqualsNoCase(token, months[i]))
-            return i + 1;
-    return 0;
-}
+using namespace listingtext;
 
 bool InSet(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
@@ -111,12 +25,6 @@ bool IsUnixModeField(std::string_view upper) {
         if (!InSet(upper[i], allowed[i]))
             return false;
     return true;
-}
-
-std::string UpperCopy(std::string_view text) {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
-    return upper;
 }
 
 std::string_view Column(std::string_view line, std::size_t first, std::size_t length) {
@@ -147,10 +55,13 @@ std::vector<int> NumbersSeparatedLikeFirst(std::string_view text, std::string_vi
     return numbers;
 }
 
-void ParseUnixLine(ListingEntry& entry, bool ownerlessCorrection, const Today& today) {
+// Returns false when the line parsed but the columns cannot have been read right: no mode, a
+// NetWare rights column, or a day or year that is no number.
+bool ParseUnixLine(ListingEntry& entry, bool ownerlessCorrection, const Today& today) {
     std::string_view rest = entry.RawLine;
 
     const std::string_view mode = TakeToken(rest);
+    bool plausible = !mode.empty() && !(mode.size() == 1 && !rest.empty() && rest[0] == '[');
     const char kind = mode.empty() ? ' ' : Upper(mode[0]);
     entry.EntryType = kind == 'D'   ? ListingEntryType::Directory
                       : kind == 'L' ? ListingEntryType::SymbolicLink
@@ -192,9 +103,11 @@ void ParseUnixLine(ListingEntry& entry, bool ownerlessCorrection, const Today& t
         rest = TrimLeft(rest);
     }
 
-    const int month = MonthNumber(TakeToken(rest));
-    const int day = ToNumber<int>(TakeToken(rest)).value_or(today.day);
+    const int month = EnglishMonth(TakeToken(rest));
+    const std::string_view dayText = TakeToken(rest);
+    const int day = ToNumber<int>(dayText).value_or(today.day);
     const std::string_view yearOrTime = CutWord(rest);
+    plausible = plausible && IsDigits(dayText);
     int year = today.year;
     int hour = 0;
     int minute = 0;
@@ -203,8 +116,11 @@ void ParseUnixLine(ListingEntry& entry, bool ownerlessCorrection, const Today& t
         year = month > today.month ? today.year - 1 : today.year;
         hour = ToNumber<int>(yearOrTime.substr(0, colon)).value_or(0);
         minute = ToNumber<int>(yearOrTime.substr(colon + 1)).value_or(0);
+        plausible = plausible && colon <= 2 && yearOrTime.size() == colon + 3 &&
+                    IsDigits(yearOrTime.substr(0, colon)) && IsDigits(yearOrTime.substr(colon + 1));
     } else {
         year = ToNumber<int>(yearOrTime).value_or(today.year);
+        plausible = plausible && IsDigits(yearOrTime);
     }
     if (!IsValidDate(year, month, day) || !IsValidTime(hour, minute, 0, 999))
         throw FtpError("Invalid date in listing line");
@@ -222,13 +138,14 @@ void ParseUnixLine(ListingEntry& entry, bool ownerlessCorrection, const Today& t
     entry.Owner = owner;
     entry.Group = group;
     entry.Size = ToNumber<std::int64_t>(size).value_or(0);
+    return plausible;
 }
 
 void ParseDosLine(ListingEntry& entry, const Today& today) {
     const std::string_view line = entry.RawLine;
     const std::string dateText = std::string(Column(line, 0, 2)) + "/" + std::string(Column(line, 3, 2)) + "/" +
                                  std::string(Column(line, 6, 2));
-    std::string_view rest = Trim(Column(line, 8, std::string_view::npos));
+    std::string_view rest = TrimLeft(Column(line, 8, std::string_view::npos));
     const std::string_view timeText = CutWord(rest);
 
     const std::vector<int> date = NumbersSeparatedLikeFirst(dateText, dateText, 3);
@@ -258,7 +175,7 @@ void ParseDosLine(ListingEntry& entry, const Today& today) {
     const bool valid = IsValidDate(year, date[0], date[1]) && IsValidTime(hour, time[1], time[2], time[3]);
     entry.Modified = valid ? EncodeDateTime(year, date[0], date[1], hour, time[1], time[2], time[3]) : 0;
 
-    rest = Trim(rest);
+    rest = TrimLeft(rest);
     const std::string sizeOrDir = WithoutCommas(CutWord(rest));
     if (EqualsNoCase(sizeOrDir, "<DIR>")) {
         entry.EntryType = ListingEntryType::Directory;
@@ -269,19 +186,63 @@ void ParseDosLine(ListingEntry& entry, const Today& today) {
         entry.EntryType = ListingEntryType::File;
         entry.Size = ToNumber<std::int64_t>(sizeOrDir).value_or(0);
     }
-    entry.Name = TrimRight(rest);
+    // Names keep their blanks, trailing ones too.
+    entry.Name = rest;
 }
 
-void ParseWith(ListingFormat format, ListingEntry& entry, const Today& today) {
+// The DOS rule reads any text; only a line laid out as it expects gives a true entry:
+// "mm-dd-yy  hh:mmAM  <DIR>|size name".
+bool IsDosLayout(std::string_view line) {
+    for (const std::size_t at : {0, 1, 3, 4, 6, 7})
+        if (at >= line.size() || line[at] < '0' || line[at] > '9')
+            return false;
+    if (!InSet(line[2], "-/") || !InSet(line[5], "-/") || line.size() < 9 || line[8] != ' ')
+        return false;
+    std::string_view rest = TrimLeft(line.substr(8));
+    std::string_view time = TakeToken(rest);
+    if (time.size() > 2 && (EqualsNoCase(time.substr(time.size() - 2), "AM") ||
+                            EqualsNoCase(time.substr(time.size() - 2), "PM")))
+        time.remove_suffix(2);
+    ListedTime clock;
+    const std::string sizeOrDir = WithoutCommas(TakeToken(rest));
+    return ReadClock(time, clock) && (EqualsNoCase(sizeOrDir, "<DIR>") || IsDigits(sizeOrDir)) && !rest.empty();
+}
+
+// Parses by the listing's own rule; false when that rule read nonsense.
+bool ParseWith(ListingFormat format, ListingEntry& entry, const Today& today) {
     switch (format) {
-    case ListingFormat::DosFormat: ParseDosLine(entry, today); break;
-    case ListingFormat::UnixFormat: ParseUnixLine(entry, true, today); break;
-    case ListingFormat::VmsFormat: ParseUnixLine(entry, false, today); break;
-    case ListingFormat::NamesOnly: entry.Name = Trim(entry.RawLine); break;
+    case ListingFormat::DosFormat: ParseDosLine(entry, today); return IsDosLayout(entry.RawLine);
+    case ListingFormat::UnixFormat: return ParseUnixLine(entry, true, today);
+    case ListingFormat::VmsFormat: return ParseUnixLine(entry, false, today);
+    case ListingFormat::NamesOnly: entry.Name = Trim(entry.RawLine); return true;
     case ListingFormat::UnknownFormat:
     case ListingFormat::CustomFormat: throw ListingFormatError();
-    case ListingFormat::NoFormat: break;
+    case ListingFormat::NoFormat: return true;
     }
+    return true;
+}
+
+bool HasOwnRule(ListingFormat format) {
+    return format == ListingFormat::DosFormat || format == ListingFormat::UnixFormat ||
+           format == ListingFormat::VmsFormat;
+}
+
+// Servers mix layouts and misreport them: every line the listing's rule cannot read gets its own
+// detection. A VMS entry wrapped onto a second line takes that line too (`at` moves past it).
+LineReading ReadOwnLine(const std::vector<std::string>& lines, std::size_t& at, const Today& today,
+                        ListingEntry& entry) {
+    if (IsWrappedVmsName(lines[at]) && at + 1 < lines.size() && lines[at + 1].starts_with(' ')) {
+        std::string joined = lines[at] + lines[at + 1];
+        if (ReadAnyLayout(joined, today, entry) == LineReading::Entry) {
+            entry.RawLine = std::move(joined);
+            ++at;
+            return LineReading::Entry;
+        }
+        entry = ListingEntry();
+    }
+    const LineReading reading = ReadAnyLayout(lines[at], today, entry);
+    entry.RawLine = lines[at];
+    return reading;
 }
 
 bool IsBlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
@@ -311,13 +272,27 @@ void ListingEntries::LoadList(const std::vector<std::string>& lines) {
             continue;
         ListingEntry& entry = Add();
         entry.RawLine = lines[i];
+        bool read = false;
         try {
-            ParseWith(ListFormat, entry, today);
+            read = ParseWith(ListFormat, entry, today);
         } catch (const FtpError&) {
-            // One odd line must not hide every other entry of the folder.
-            LOG("Skipped LIST line: %s", lines[i].c_str());
-            entries_.pop_back();
         }
+        // A DOS line keeps its entry without a date, but another reader may see the date.
+        const bool dateless = read && ListFormat == ListingFormat::DosFormat && entry.Modified == 0;
+        if (read && !dateless)
+            continue;
+        ListingEntry other;
+        const LineReading reading = HasOwnRule(ListFormat) ? ReadOwnLine(lines, i, today, other) : LineReading::Unread;
+        if (reading == LineReading::Entry) {
+            entry = std::move(other);
+            continue;
+        }
+        if (dateless)
+            continue;
+        // One odd line must not hide every other entry of the folder.
+        if (reading == LineReading::Unread)
+            LOG("Skipped LIST line: %s", lines[i].c_str());
+        entries_.pop_back();
     }
 }
 
