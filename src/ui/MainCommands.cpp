@@ -81,6 +81,9 @@ void TFormFTP::CreateActions() {
     actionShowHidden->setShortcutContext(Qt::WindowShortcut);
     addAction(actionShowHidden);
     actionRemoteSize->setToolTip("Calculate the size of the selected items");
+    actionSiteChmod->setToolTip("Change the attributes of files on the server");
+    actionSitePassword->setToolTip("Change your site password");
+    actionViewSite->setToolTip("Open the Site Window");
     actionSyncBrowse->setToolTip(
         "Synchronised browsing (requires intial Local and Remote folders in connection settings)");
 
@@ -140,6 +143,11 @@ void TFormFTP::BuildMenusAndToolBars() {
     mnuView->addSeparator();
     mnuView->addAction(actionViewSite);
     mnuView->addAction(actionShowHidden);
+
+    QMenu* mnuSite = menuBar()->addMenu("&Site");
+    mnuSite->addAction(actionSiteChmod);
+    mnuSite->addAction(actionSitePassword);
+    mnuSite->addAction(actionViewSite);
 
     mnuHelp = menuBar()->addMenu("&Help");
     mnuHelp->addAction(actionHelpContents);

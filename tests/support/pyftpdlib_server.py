@@ -27,7 +27,19 @@ def main():
     authorizer.add_user(args.user, args.password, args.root, perm=args.perm)
 
     class Handler(FTPHandler):
-        pass
+        # SITE PSWD <old> <new>, as servers that let users change their password offer it.
+        proto_cmds = dict(FTPHandler.proto_cmds)
+        proto_cmds["SITE PSWD"] = dict(perm=None, auth=True, arg=True,
+                                       help="Syntax: SITE PSWD <SP> old new (change password).")
+
+        def ftp_SITE_PSWD(self, line):
+            old, _, new = line.partition(" ")
+            user = self.authorizer.user_table[self.username]
+            if old != user["pwd"] or not new:
+                self.respond("530 Password not changed.")
+                return
+            user["pwd"] = new
+            self.respond("200 Password changed.")
 
     Handler.authorizer = authorizer
     Handler.banner = "pyftpdlib test server ready."
