@@ -212,13 +212,12 @@ void FtpClient::Disconnect() {
 }
 
 void FtpClient::SetTransferType(FtpTransferType type) {
-    if ((transferTypeKnown_ && type == transferType_) || dataChannel_)
+    if (type == transferType_ || dataChannel_)
         return;
     // A refused TYPE leaves the server in the old type, so the old type is kept.
     if (control_.IsOpen())
         SendCommand(type == ftASCII ? "TYPE A" : "TYPE I", {200});
     transferType_ = type;
-    transferTypeKnown_ = true;
 }
 
 bool FtpClient::CanResume() {

@@ -78,10 +78,6 @@ public:
     FtpMaxLineAction MaxLineAction = maException;
     FtpProxySettings ProxySettings;
     FtpTransferType TransferType() const { return transferType_; }
-    // False after ForgetTransferType: the next SetTransferType sends TYPE whatever it asks for.
-    bool TransferTypeKnown() const { return transferTypeKnown_; }
-    // A raw command may have changed the server's type behind the client's back.
-    void ForgetTransferType() { transferTypeKnown_ = false; }
 
     // Events.
     StatusHandler OnStatus;
@@ -178,7 +174,6 @@ private:
     std::vector<std::string> listResult_;
     std::optional<ListingEntries> directoryListing_;
     FtpTransferType transferType_ = ftBinary;
-    bool transferTypeKnown_ = true;
     int connectTimeout_ = 0;
     bool resumeChecked_ = false;
     bool resumeSupported_ = false;

@@ -57,5 +57,4 @@ void FtpClient::Login() {
     }
     loginReply_ = lastReply_;
     SendCommand(transferType_ == ftASCII ? "TYPE A" : "TYPE I", {200});
-    transferTypeKnown_ = true;
 }

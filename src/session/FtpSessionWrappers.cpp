@@ -32,7 +32,7 @@ void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::millisec
 
 bool FtpSession::SetTransferMode(bool binary) {
     const FtpTransferType wanted = binary ? ftBinary : ftASCII;
-    if (ftp_.TransferTypeKnown() && ftp_.TransferType() == wanted)
+    if (ftp_.TransferType() == wanted)
         return true;
     try {
         ftp_.SetTransferType(wanted);

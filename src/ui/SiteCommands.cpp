@@ -3,6 +3,7 @@
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
 #include "config/ConnectionDetails.h"
+#include "ftp/FtpClient.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
 #include "ui/TformPassword.h"
@@ -75,7 +76,8 @@ void SiteCommands::OnSiteWindow() {
 }
 
 bool SiteCommands::RunSiteCommand(const std::string& command) {
-    if (!Ready() || !session_.EnsureConnected())
+    // No alive check here: its reply would show in the window before the command's own.
+    if (!Ready() || !session_.Client().Connected())
         return false;
     const std::string line = Trim(command);
     const std::string verb = AsciiUpper(line.substr(0, 4));
@@ -94,17 +96,17 @@ bool SiteCommands::RunSiteCommand(const std::string& command) {
                 site_->Append(listed);
     } else {
         succeeded = session_.FTP_SendCommand(line, false);
-        ForgetServerState(verb);
+        RestoreServerState(verb);
     }
     session_.Busy().End();
     return succeeded;
 }
 
-void SiteCommands::ForgetServerState(const std::string& verb) {
-    // TYPE, REST, CWD, REIN and the like leave the server other than the client believes:
-    // the next transfer sends its own TYPE, a pending restart offset is cancelled, and the
-    // current folder is read back.
-    session_.Client().ForgetTransferType();
+void SiteCommands::RestoreServerState(const std::string& verb) {
+    // TYPE, REST, CWD, REIN and the like leave the server other than the client believes: the
+    // server is put back in the type the client remembers, a pending restart offset is
+    // cancelled, and the current folder is read back.
+    session_.FTP_SendCommand(session_.Client().TransferType() == ftASCII ? "TYPE A" : "TYPE I", false);
     if (verb == "REST")
         session_.FTP_SendCommand("REST 0", false);
     std::string folder;

@@ -25,8 +25,8 @@ public:
 
 private:
     bool Ready() const;
-    // A typed command may have changed what the client remembers of the server's state.
-    void ForgetServerState(const std::string& verb);
+    // A typed command may have changed the server's state behind what the client remembers.
+    void RestoreServerState(const std::string& verb);
 
     FtpSession& session_;
     RemotePane& remote_;

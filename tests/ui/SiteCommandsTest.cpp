@@ -101,16 +101,21 @@ TEST_F(SiteCommandsTest, SiteWindowListsRefusesTransfersAndLeavesNoStaleTypeOffs
     std::string memo;
     ui.QueueDialog([&](QDialog& dialog) {
         auto& site = dynamic_cast<TformSite&>(dialog);
-        for (const char* command : {"list", "nlst sub", "retr crlf.txt", "noop", "rest 3", "type a", "cwd sub"})
+        for (const char* command : {"list", "nlst sub", "retr crlf.txt", "noop"})
+            results.push_back(site.Send(command));
+        // The client now knows the server in binary, where a restart offset is accepted.
+        EXPECT_GE(session->FTP_SIZE("/crlf.txt", false), 0);
+        for (const char* command : {"rest 3", "type a", "cwd sub"})
             results.push_back(site.Send(command));
         memo = site.memo->toPlainText().toStdString();
         return int(QDialog::Accepted);
     });
     form->actionViewSite->trigger();
 
-    EXPECT_EQ(results, (std::vector<bool>{true, true, false, true, true, true, true}));
+    // REST's 350 is no completion: only a 2xx reply counts as done.
+    EXPECT_EQ(results, (std::vector<bool>{true, true, false, true, false, true, true}));
     EXPECT_EQ(ui.EventsOf(UiScript::Kind::Dialog).front().caption, "Site Commands");
-    EXPECT_TRUE(Contains(memo, "\nlist\n")) << memo;
+    EXPECT_TRUE(Contains(memo, "list\n")) << memo;
     EXPECT_TRUE(Contains(memo, " crlf.txt\n")) << memo;
     EXPECT_TRUE(Contains(memo, "\ninside.txt\n")) << memo;
     EXPECT_TRUE(Contains(memo, "retr crlf.txt\nParvane: Command not available here")) << memo;
