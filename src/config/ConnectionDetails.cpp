@@ -130,7 +130,8 @@ bool StoreNewPassword(const std::string& name, const std::string& password) {
     ConfigStore& store = ConnectionStore();
     if (store.ReadString(name, "Server", "").empty())
         return false;
-    return store.WriteString(name, "Password", ScrambleText(Trim(password)));
+    // Exactly what the server was sent: a trimmed copy would fail the next login.
+    return store.WriteString(name, "Password", ScrambleText(password));
 }
 
 void SaveColumnWidthKeys(const ConnectionDetails& record) {

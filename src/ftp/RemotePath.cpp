@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,35 @@ std::string FolderAfterChange(const std::string& currentFolder, const std::strin
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     return folder + target;
+}
+
+std::string RemoteChildPath(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string NormalRemotePath(const std::string& base, const std::string& path) {
+    const std::string whole = !path.empty() && path.front() == '/' ? path : RemoteChildPath(base, path);
+    std::vector<std::string> steps;
+    std::size_t start = 0;
+    while (start <= whole.size()) {
+        std::size_t end = whole.find('/', start);
+        if (end == std::string::npos)
+            end = whole.size();
+        const std::string step = whole.substr(start, end - start);
+        if (step == "..") {
+            if (!steps.empty())
+                steps.pop_back();
+        } else if (!step.empty() && step != ".") {
+            steps.push_back(step);
+        }
+        start = end + 1;
+    }
+    std::string normal;
+    for (const std::string& step : steps)
+        normal += "/" + step;
+    return normal.empty() ? "/" : normal;
 }
 
 std::string ListPatternFor(const std::string& name) {

@@ -31,6 +31,10 @@ bool LocalPane::lvLocalKeyDown(QKeyEvent* event) {
     case Qt::Key_F5:
         refreshTimer_->start();
         return true;
+    case Qt::Key_F7:
+        if (w_.newFolder->isEnabled())
+            w_.newFolder->trigger();
+        return true;
     default:
         break;
     }

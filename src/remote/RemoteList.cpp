@@ -85,6 +85,7 @@ void RemotePane::RebuildRemoteList() {
 void RemotePane::BuildRemoteEntries(CDataItemList& entries, bool showStatus) {
     const std::string& current = session_.Details().CurrentFolder;
     const std::string folder = WithTrailingSlash(current);
+    listedFolder_ = current;
     const ListingEntries& listing = session_.Client().DirectoryListing();
     const int count = listing.Count();
 

@@ -53,6 +53,10 @@ RemotePane::RemotePane(FtpSession& session, IconCache& icons, const Widgets& wid
     connect(w_.list, &FileListView::activated, this, &RemotePane::lvRemoteDblClick);
     connect(w_.refresh, &QAction::triggered, this, &RemotePane::OnRefreshRemote);
     connect(w_.navigateUp, &QAction::triggered, this, &RemotePane::OnNavigateUpRemote);
+    connect(w_.remove, &QAction::triggered, this, &RemotePane::OnRemoteDeleteFiles);
+    connect(w_.rename, &QAction::triggered, this, &RemotePane::OnRenameRemote);
+    connect(w_.newFolder, &QAction::triggered, this, &RemotePane::OnNewFolderRemote);
+    connect(w_.remoteSize, &QAction::triggered, this, &RemotePane::OnRemoteSize);
     SetUpRemoteTree();
 
     // The session hands over to the pane at these points of a connection's life.
@@ -185,6 +189,13 @@ bool RemotePane::lvRemoteKeyDown(QKeyEvent* event) {
     case Qt::Key_F2:
         if (modifiers == Qt::NoModifier) {
             w_.rename->trigger();
+            return true;
+        }
+        break;
+    case Qt::Key_F7:
+        if (modifiers == Qt::NoModifier) {
+            if (w_.newFolder->isEnabled())
+                w_.newFolder->trigger();
             return true;
         }
         break;

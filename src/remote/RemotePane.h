@@ -42,6 +42,8 @@ public:
         QAction* navigateUp = nullptr;
         QAction* rename = nullptr;
         QAction* remove = nullptr;
+        QAction* newFolder = nullptr;
+        QAction* remoteSize = nullptr;
     };
 
     RemotePane(FtpSession& session, IconCache& icons, const Widgets& widgets, QObject* parent = nullptr);
@@ -64,6 +66,30 @@ public:
     int SortColumn() const { return sortColumn_; }
     bool SortDescending() const { return sortDescending_; }
     void SetSort(int column, bool descending);
+
+    // ---- Delete, rename, move and new folder: RemoteCommands.cpp ----
+    void OnRemoteDeleteFiles();
+    // The tree pop-up's commands act on the node the menu was opened on.
+    void OnDeleteFolderClick(QStandardItem* node);
+    void OnNewRemoteFolderHere(QStandardItem* node);
+    void OnRenameRemote();
+    void OnNewFolderRemote();
+    // Creates a folder inside parentPath (empty: the current folder); returns its name, empty when none was made.
+    std::string NewRemoteFolder(const std::string& parentPath, bool refresh);
+    // Moves the selected entries into target: a folder's name here, "..", or a path.
+    void MoveRemoteItems(const std::string& target);
+    // The selected entries in list order; a link's Path is its own path there, not its target.
+    void CollectSelection(CDataItemList& selection) const;
+
+    // ---- Sizes: RemoteSize.cpp ----
+    void OnRemoteSize();
+    // The size button's Abort.
+    void btnAbortClick();
+
+    // ---- Site commands on the selection: RemoteSite.cpp ----
+    void OnSiteChangeAttributes();
+    // Sends format, its "%s" replaced by each selected entry's name, as a SITE command.
+    void ApplySiteCommand(const std::string& format, bool toFiles, bool toFolders);
 
     // ---- Folder tree and history: RemoteTree.cpp ----
     FtpTreeView& Tree() { return *tree_; }
@@ -96,6 +122,7 @@ private:
     IconCache& icons_;
     Widgets w_;
     CDataItemList entries_;
+    std::string listedFolder_;  // the folder entries_ was listed from
     CDataItemListModel* model_ = nullptr;
     std::unique_ptr<FtpTreeView> tree_;
     std::unique_ptr<FolderHistory> history_;

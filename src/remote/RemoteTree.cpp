@@ -22,8 +22,10 @@ void RemotePane::SetUpRemoteTree() {
     treeMenu_ = new QMenu(w_.tree);
     optionChangeDirectory_ = treeMenu_->addAction(QStringLiteral("View folder"), this,
                                                    &RemotePane::OnChangeDirectoryClick);
-    optionDeleteFolder_ = treeMenu_->addAction(QStringLiteral("Delete folder"));
-    optionNewFolderHere_ = treeMenu_->addAction(QStringLiteral("New folder here"));
+    optionDeleteFolder_ = treeMenu_->addAction(QStringLiteral("Delete folder"), this,
+                                               [this] { OnDeleteFolderClick(treePopupNode_); });
+    optionNewFolderHere_ = treeMenu_->addAction(QStringLiteral("New folder here"), this,
+                                                [this] { OnNewRemoteFolderHere(treePopupNode_); });
     treeMenu_->addSeparator();
     QAction* expandAll = treeMenu_->addAction(QStringLiteral("Expand all"), this, [this] { tree_->ExpandAll(); });
     expandAll->setStatusTip(QStringLiteral("Expand all nodes of the tree view"));

@@ -85,6 +85,9 @@ void TFormFTP::CreateActions() {
     actionQuickConnect->setToolTip("Connect to a remote site without a connection definition");
     addAction(actionQuickConnect);
     actionRemoteSize->setToolTip("Calculate the size of the selected items");
+    actionSiteChmod->setToolTip("Change the attributes of files on the server");
+    actionSitePassword->setToolTip("Change your site password");
+    actionViewSite->setToolTip("Open the Site Window");
     actionSyncBrowse->setToolTip(
         "Synchronised browsing (requires intial Local and Remote folders in connection settings)");
 
@@ -144,6 +147,11 @@ void TFormFTP::BuildMenusAndToolBars() {
     mnuView->addSeparator();
     mnuView->addAction(actionViewSite);
     mnuView->addAction(actionShowHidden);
+
+    QMenu* mnuSite = menuBar()->addMenu("&Site");
+    mnuSite->addAction(actionSiteChmod);
+    mnuSite->addAction(actionSitePassword);
+    mnuSite->addAction(actionViewSite);
 
     mnuHelp = menuBar()->addMenu("&Help");
     mnuHelp->addAction(actionHelpContents);

@@ -7,6 +7,7 @@
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
+#include "ui/SiteCommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -73,6 +74,12 @@ void TFormFTP::WireSession() {
     connect(local_, &LocalPane::remoteFolderWanted, this,
             [this](const QString& folder) { remote_->ChangeRemoteFolder(folder.toStdString(), true, false); });
     connect(remote_, &RemotePane::selectionSettled, this, &TFormFTP::UpdateRemoteCommands);
+
+    auto* site = new SiteCommands(session, *remote_, this);
+    connect(actionSitePassword, &QAction::triggered, site, &SiteCommands::OnSiteChangePassword);
+    connect(actionViewSite, &QAction::triggered, site, &SiteCommands::OnSiteWindow);
+    connect(actionSiteChmod, &QAction::triggered, remote_, &RemotePane::OnSiteChangeAttributes);
+    connect(btnAbort, &QPushButton::clicked, remote_, &RemotePane::btnAbortClick);
     connect(local_, &LocalPane::selectionSettled, this, &TFormFTP::UpdateLocalCommands);
 }
 

@@ -55,7 +55,8 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     iconCache_ = std::make_unique<IconCache>();
     remote_ = new RemotePane(*session_, *iconCache_,
                              {lvRemote, tvRemote, lbCurrentFolder, lblFiles, lblBytes, lblTotalSize,
-                              actionRefreshRemote, actionNavigateUpRemote, actionRenameRemote, actionDeleteRemote},
+                              actionRefreshRemote, actionNavigateUpRemote, actionRenameRemote, actionDeleteRemote,
+                              actionNewFolderRemote, actionRemoteSize},
                              this);
     local_ = new LocalPane(*session_, *iconCache_,
                            {tvShell, lvLocal, lblLocalFiles, lblLocalBytes, actionRefreshLocal, actionNavigateUpLocal,

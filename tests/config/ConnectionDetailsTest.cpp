@@ -175,7 +175,7 @@ TEST_F(ConnectionDetailsTest, StartupFolderAndNewPassword) {
     EXPECT_TRUE(ListConnections().empty());
     store.WriteString("site", "Server", "ftp.example");
     EXPECT_TRUE(StoreNewPassword("SITE", "  new pass  "));
-    EXPECT_EQ(store.ReadString("site", "Password", ""), ScrambleText("new pass"));
+    EXPECT_EQ(store.ReadString("site", "Password", ""), ScrambleText("  new pass  "));
     ASSERT_TRUE(SetStartupFolder("site", "  \\pub\\in  "));
     EXPECT_EQ(store.ReadString("site", "RemoteFolder", ""), "\\pub\\in");
 }

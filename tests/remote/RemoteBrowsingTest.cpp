@@ -6,6 +6,7 @@
 #include "model/IconCache.h"
 #include "model/ItemListModel.h"
 #include "remote/RemotePane.h"
+#include "remote/RemotePaneFixture.h"
 #include "config/Config.h"
 #include "session/SessionFixture.h"
 #include "support/DroppingRelay.h"
@@ -41,29 +42,8 @@ void MakeFile(const std::string& path, std::int64_t size) {
     fs::resize_file(path, static_cast<std::uintmax_t>(size));  // sparse: no disk is used
 }
 
-// A remote pane over its own widgets, driven by a session without a window.
-class RemoteBrowsingTest : public SessionTest {
+class RemoteBrowsingTest : public RemotePaneTest {
 protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        auto* folderBox = new QComboBox(&host);
-        folderBox->setEditable(true);
-        folderBox->setInsertPolicy(QComboBox::NoInsert);
-        widgets = {new FileListView(&host), new QTreeView(&host), folderBox, new QLabel(&host), new QLabel(&host),
-                   new QLabel(&host), new QAction(&host), new QAction(&host), new QAction(&host), new QAction(&host)};
-        pane = std::make_unique<RemotePane>(*session, icons, widgets);
-    }
-    void TearDown() override {
-        SessionTest::TearDown();
-        pane.reset();
-    }
-
-    QWidget host;
-    IconCache icons;
-    RemotePane::Widgets widgets;
-    std::unique_ptr<RemotePane> pane;
-    std::unique_ptr<TestServer> server;
-
     // The server's root: folders pub (with a, b and files of 1 and 3 GiB) and docs, a file at the top.
     void StartServer() {
         server = std::make_unique<TestServer>(ServerKind::Pyftpdlib);
@@ -77,18 +57,6 @@ protected:
         MakeFile(root + "/top.txt", 5);
         UseServer(*server);
         ConnectOrFail();
-    }
-
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& item : pane->Entries())
-            names.push_back(item->Name);
-        return names;
-    }
-
-    void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(widgets.list->ActiveView(), &press);
     }
 };
 

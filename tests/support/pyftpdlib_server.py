@@ -33,7 +33,19 @@ def main():
         base = TLS_FTPHandler
 
     class Handler(base):
-        pass
+        # SITE PSWD <old> <new>, as servers that let users change their password offer it.
+        proto_cmds = dict(base.proto_cmds)
+        proto_cmds["SITE PSWD"] = dict(perm=None, auth=True, arg=True,
+                                       help="Syntax: SITE PSWD <SP> old new (change password).")
+
+        def ftp_SITE_PSWD(self, line):
+            old, _, new = line.partition(" ")
+            user = self.authorizer.user_table[self.username]
+            if old != user["pwd"] or not new:
+                self.respond("530 Password not changed.")
+                return
+            user["pwd"] = new
+            self.respond("200 Password changed.")
 
     if args.certificate:
         Handler.certfile = args.certificate

@@ -1,0 +1,48 @@
+// Site commands sent for each selected remote entry.
+#include "remote/RemotePane.h"
+
+#include "model/DataItem.h"
+#include "session/FtpSession.h"
+#include "ui/UiFacade.h"
+
+void RemotePane::OnSiteChangeAttributes() {
+    CDataItemList selection;
+    CollectSelection(selection);
+    if (selection.Count() == 0)
+        return;
+    const std::optional<std::string> answer =
+        InputBox("New Attributes", "Enter new attributes as octal string, eg 444");
+    if (!answer || answer->empty())
+        return;
+    ApplySiteCommand("CHMOD " + *answer + " %s", true, true);
+}
+
+void RemotePane::ApplySiteCommand(const std::string& format, bool toFiles, bool toFolders) {
+    if (IsBusy() || !session_.EnsureConnected())
+        return;
+    CDataItemList selection;
+    CollectSelection(selection);
+    if (selection.Count() == 0)
+        return;
+    // The last "%s" is the name's place: the user's part before it may hold one of its own.
+    const std::size_t place = format.rfind("%s");
+    session_.SetAbortRequested(false);
+    session_.Busy().Begin(true);
+    bool succeeded = true;
+    for (const auto& item : selection) {
+        if (!succeeded || session_.AbortRequested())
+            break;
+        if (item->IsParent() || !((toFiles && item->IsFile()) || (toFolders && item->IsFolder())))
+            continue;
+        // A link's own name: the server decides what a mode change on a link means.
+        std::string command = format;
+        if (place != std::string::npos)
+            command.replace(place, 2, item->FileName());
+        session_.SetStatusText(0, "Updating " + item->FileName());
+        succeeded = session_.FTP_SITE(command, true);
+    }
+    session_.SetStatusText(0, "");
+    RefreshRemoteList(true);
+    session_.SetAbortRequested(false);
+    session_.Busy().End();
+}

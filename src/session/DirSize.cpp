@@ -1,0 +1,141 @@
+// Sizes of remote folder trees. The server has no command for it, so each folder is entered and
+// listed, links are resolved and linked files asked for their size.
+#include "session/DirSize.h"
+
+#include "app/DebugLog.h"
+#include "ftp/ListingParser.h"
+#include "ftp/RemotePath.h"
+#include "model/DataItem.h"
+#include "session/FtpSession.h"
+
+#include <vector>
+
+namespace {
+
+// Links on the server can form cycles; no real tree is this deep.
+constexpr int kMaxDepth = 64;
+
+bool IsSameOrAncestor(const std::string& folder, const std::string& of) {
+    return folder == "/" || of == folder || of.rfind(folder + "/", 0) == 0;
+}
+
+// One level of the walk. folder is the absolute path of the folder entered (logical: links
+// included), chain the folders entered on the way down.
+class SizeWalk {
+public:
+    SizeWalk(FtpSession& session, SizeTotals& totals, const SizeProgress* progress)
+        : session_(session), totals_(totals), progress_(progress) {}
+
+    bool Walk(const std::string& path, std::vector<std::string>& chain) {
+        LOG("DirSize (%s)", path.c_str());
+        const std::string remembered = session_.Details().CurrentFolder;
+        session_.SetTransferMode(true);
+        if (static_cast<int>(chain.size()) >= kMaxDepth) {
+            LOG("Error: folders nested deeper than %d levels at '%s'", kMaxDepth, path.c_str());
+            return false;
+        }
+        if (!session_.FTP_CHDIR(path, false))
+            return false;
+        const std::string here = session_.Details().CurrentFolder;
+        chain.push_back(here);
+        Action("Counting", path);
+        bool result = session_.FTP_LIST(nullptr, "", false, true);
+        std::vector<std::string> descents;
+        if (result) {
+            // Copied: the walks below list other folders into the same listing.
+            const std::vector<ListingEntry> listing(session_.Client().DirectoryListing().begin(),
+                                                    session_.Client().DirectoryListing().end());
+            for (const ListingEntry& entry : listing) {
+                if (session_.AbortRequested())
+                    break;
+                Count(entry, here, chain, descents);
+            }
+        }
+        for (const std::string& folder : descents) {
+            if (session_.AbortRequested() || !result)
+                break;
+            result = Walk(folder, chain);
+        }
+        chain.pop_back();
+        if (session_.AbortRequested()) {
+            session_.Client().DiscardPendingReplies();
+            result = false;
+        }
+        session_.FTP_CHDIR(remembered, true);
+        return result;
+    }
+
+private:
+    void Count(const ListingEntry& entry, const std::string& here, const std::vector<std::string>& chain,
+               std::vector<std::string>& descents) {
+        if (entry.EntryType == ListingEntryType::SymbolicLink) {
+            Action("Resolving", entry.Name);
+            const std::string target = entry.LinkTarget.empty() ? entry.Name : entry.LinkTarget;
+            if (session_.FTP_TESTDIR(here, entry.Name)) {
+                ++totals_.folders;
+                // A link back to a folder on the way down would be walked for ever.
+                const std::string targetPath = NormalRemotePath(here, target);
+                bool cycle = false;
+                for (const std::string& folder : chain)
+                    cycle = cycle || IsSameOrAncestor(targetPath, folder);
+                if (cycle)
+                    LOG("Link '%s' leads back to '%s': not walked", entry.Name.c_str(), targetPath.c_str());
+                else
+                    descents.push_back(RemoteChildPath(here, entry.Name));  // the server follows the link
+            } else {
+                Action("Sizing", target);
+                // The listed size is the link's own; the server knows the target's.
+                const std::int64_t size = session_.FTP_SIZE(RemoteChildPath(here, entry.Name), false);
+                if (size >= 0)
+                    totals_.bytes += static_cast<double>(size);
+                ++totals_.files;
+            }
+        } else if (entry.EntryType == ListingEntryType::Directory) {
+            ++totals_.folders;
+            descents.push_back(RemoteChildPath(here, entry.Name));
+        } else {
+            totals_.bytes += static_cast<double>(entry.Size);
+            ++totals_.files;
+        }
+        if (progress_ && progress_->Counted)
+            progress_->Counted(totals_.bytes);
+    }
+
+    void Action(const std::string& action, const std::string& name) {
+        if (progress_ && progress_->SetAction)
+            progress_->SetAction(action, name);
+    }
+
+    FtpSession& session_;
+    SizeTotals& totals_;
+    const SizeProgress* progress_;
+};
+
+}  // namespace
+
+bool FTP_DirSize(FtpSession& session, const std::string& path, SizeTotals& totals, const SizeProgress* progress) {
+    std::vector<std::string> chain;
+    return SizeWalk(session, totals, progress).Walk(path, chain);
+}
+
+void PreCalculate(FtpSession& session, const CDataItemList& selection, SizeTotals& totals, bool descend,
+                  const SizeProgress* progress) {
+    for (const auto& item : selection) {
+        if (!session.Client().Connected())
+            break;
+        if (item->IsParent())
+            continue;
+        if (item->IsFile()) {
+            totals.bytes += static_cast<double>(item->Size);
+            ++totals.files;
+        } else if (item->IsFolder()) {
+            ++totals.folders;
+            if (descend)
+                FTP_DirSize(session, item->Path, totals, progress);
+            else
+                totals.unsizedFolders = true;
+            if (session.AbortRequested())
+                break;
+        }
+    }
+}
