@@ -750,6 +750,7 @@ TEST_F(FtpClientScriptedTest, AsciiTransfersTurnLocalLfIntoWireCrLfAndBack) {
         client.Put(local + "/up.txt", "text", false);
         client.Get("text", local + "/down.txt", true, false);
         client.Disconnect();
+        client.SetTransferType(ftBinary);  // the next server starts afresh
         server.Finish();
         EXPECT_EQ(wire == test.wire, true) << "upload of " << test.local.size() << " bytes";
         EXPECT_EQ(ReadFile(local + "/down.txt") == test.local, true) << "download of " << test.wire.size() << " bytes";
