@@ -23,6 +23,7 @@ void FillQuickConnection(const QuickConnectFields& typed, const std::string& ano
     int port = 0;
     details.Port = ParseInteger(typed.port, port) ? port : 21;
     details.Proxy = typed.proxy;
+    details.Encryption = typed.encryption;
     details.RemoteFolder.clear();
     details.LocalFolder.clear();
     details.HiSpeed = false;

@@ -12,6 +12,7 @@ struct QuickConnectFields {
     std::string password;
     bool passive = true;
     bool proxy = false;
+    int encryption = 1;  // as the definition's "Encryption" key
 };
 
 // Fills the current definition for a quick connection; the fields a quick connection does not set

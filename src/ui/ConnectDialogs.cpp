@@ -68,7 +68,8 @@ void TFormFTP::OnQuickConnect() {
                                    formQuick->editName->text().toStdString(),
                                    formQuick->editPassword->text().toStdString(),
                                    formQuick->cbPassive->isChecked(),
-                                   formQuick->cbUseProxy->isChecked()};
+                                   formQuick->cbUseProxy->isChecked(),
+                                   formQuick->cbEncryption->currentIndex()};
     FillQuickConnection(typed, TheProgramSettings().anon, session_->Details());
     session_->Connect();
 }

@@ -5,12 +5,14 @@
 #include "config/DefinitionName.h"
 #include "config/FtpAddress.h"
 #include "config/TimeZone.h"
+#include "ui/EncryptionChoice.h"
 #include "ui/ExtendedHints.h"
 #include "ui/TWizardForm.h"
 #include "ui/TformConfig.h"
 #include "ui/UiFacade.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -157,6 +159,11 @@ QWidget* TformConfig::BuildAdvancedPage() {
     advancedFields->addRow("Read timeout (sec)", editReadTimeout);
     advancedFields->addRow("List options (eg -a)", editListOptions);
     advancedFields->addRow("Time zone (+/- hrs)", editTZ);
+    cbEncryption = new QComboBox;
+    cbEncryption->setObjectName("cbEncryption");
+    FillEncryptionChoices(*cbEncryption);
+    SetHelpNumber(cbEncryption, 221);
+    advancedFields->addRow("Encryption", cbEncryption);
     cbProxy = NewBox("Use Proxy Server", "cbProxy", 218);
     cbPassive = NewBox("Passive mode", "cbPassive", 212);
     cbReadOnly = NewBox("Read-Only", "cbReadOnly", 17);
@@ -263,6 +270,7 @@ void TformConfig::ShowDefinition(const ConnectionDetails& record) {
     cbDST->setChecked(record.DST);
     cbListAttributes->setChecked(record.ListAttributes);
     cbListOwner->setChecked(record.ListOwner);
+    cbEncryption->setCurrentIndex(record.Encryption);
 }
 
 void TformConfig::ClearEditor() {
@@ -290,6 +298,7 @@ void TformConfig::PutNewDefinitionValues() {
     cbProxy->setChecked(false);
     cbAppend->setChecked(true);
     cbDST->setChecked(true);
+    cbEncryption->setCurrentIndex(1);
 }
 
 ConnectionDetails TformConfig::ReadEditor() const {
@@ -316,6 +325,7 @@ ConnectionDetails TformConfig::ReadEditor() const {
     record.DST = cbDST->isChecked();
     record.ListAttributes = cbListAttributes->isChecked();
     record.ListOwner = cbListOwner->isChecked();
+    record.Encryption = cbEncryption->currentIndex();
     record.ResumeSupported = false;
     return record;
 }

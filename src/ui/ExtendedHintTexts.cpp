@@ -99,6 +99,10 @@ std::string ExtendedHintText(int number) {
         {218, "Connect to this server through the proxy server of the settings page."},
         {219, "Show the attributes (permissions) column in the remote list for this connection."},
         {220, "Show the owner and group columns in the remote list for this connection."},
+        {221, "Whether the connection is encrypted with TLS.  'Explicit TLS if the server offers it' asks the server "
+              "for TLS and connects without it when the server refuses; 'Require explicit TLS' refuses to connect "
+              "without it; 'Implicit TLS' speaks TLS from the start, usually on port 990.  A certificate that the "
+              "system does not trust is shown for you to decide."},
         {301, "Send the connections marked 'Use Proxy Server' through the proxy server given here."},
         {302, "How the proxy server expects the login; the text below describes what each method sends.  Ask the "
               "proxy's administrator which one to use."},

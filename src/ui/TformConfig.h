@@ -116,6 +116,7 @@ public:
     QCheckBox* cbDST = nullptr;
     QCheckBox* cbListAttributes = nullptr;
     QCheckBox* cbListOwner = nullptr;
+    QComboBox* cbEncryption = nullptr;
     QPushButton* btnAccept = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnDefault = nullptr;

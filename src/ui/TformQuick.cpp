@@ -1,8 +1,10 @@
 #include "ui/TformQuick.h"
 
 #include "config/FtpAddress.h"
+#include "ui/EncryptionChoice.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -23,12 +25,16 @@ QLineEdit* NewField(const char* name, const char* initial, const char* hint) {
 TformQuick::TformQuick(QWidget* owner) : QDialog(owner) {
     setObjectName("formQuick");
     setWindowTitle("Quick Connect");
-    // Created in tab order: server, port, login, the boxes, the buttons.
+    // Created in tab order: server, port, login, encryption, the boxes, the buttons.
     editServer = NewField("editServer", "", "The server address as a dns name or an IP address");
     editPort = NewField("editPort", "21", "TCP network port number to connect to");
     editName = NewField("editName", "anonymous", "Login using this username");
     editPassword = NewField("editPassword", "", "Login using this password");
     editPassword->setEchoMode(QLineEdit::Password);
+    cbEncryption = new QComboBox;
+    cbEncryption->setObjectName("cbEncryption");
+    FillEncryptionChoices(*cbEncryption);
+    cbEncryption->setToolTip("Whether the connection is encrypted with TLS");
     cbPassive = new QCheckBox("Passive mode");
     cbPassive->setObjectName("cbPassive");
     cbPassive->setChecked(true);
@@ -47,6 +53,7 @@ TformQuick::TformQuick(QWidget* owner) : QDialog(owner) {
     fields->addRow("Port", editPort);
     fields->addRow("Username", editName);
     fields->addRow("Password", editPassword);
+    fields->addRow("Encryption", cbEncryption);
     auto* boxes = new QHBoxLayout;
     layout->addLayout(boxes);
     boxes->addWidget(cbPassive);

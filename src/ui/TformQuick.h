@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -20,6 +21,7 @@ public:
     QLineEdit* editPassword = nullptr;
     QCheckBox* cbPassive = nullptr;
     QCheckBox* cbUseProxy = nullptr;
+    QComboBox* cbEncryption = nullptr;
     QPushButton* btnConnect = nullptr;
     QPushButton* btnCancel = nullptr;
 };

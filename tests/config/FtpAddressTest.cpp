@@ -72,7 +72,7 @@ TEST(FtpAddressTest, QuickConnectionTakesTheFieldsOrThePartsOfAnAddress) {
         {{"host", "abc", "Anonymous", "", true, false}, "host", "Anonymous", "", 21, "", true},
         {{"host:2100/pub", "21", "ann", "pw", true, false}, "host", "anonymous", "me@example.org", 2100, "/pub", true},
         {{"bob@host", "2121", "ann", "pw", true, false}, "host", "bob", "pw", 2121, "", false},
-        {{"bob:x@host/in", "21", "ann", "pw", true, false}, "host", "bob", "x", 21, "/in", false},
+        {{"bob:x@host/in", "21", "ann", "pw", true, false, 3}, "host", "bob", "x", 21, "/in", false},
     };
     for (const Case& c : cases) {
         ConnectionDetails details;
@@ -94,6 +94,7 @@ TEST(FtpAddressTest, QuickConnectionTakesTheFieldsOrThePartsOfAnAddress) {
         EXPECT_EQ(details.Port, c.port) << what;
         EXPECT_EQ(details.RemoteFolder, c.remoteFolder) << what;
         EXPECT_EQ(details.Anonymous, c.anonymous) << what;
+        EXPECT_EQ(details.Encryption, c.typed.encryption) << what;
         EXPECT_EQ(details.LoginCount, 0);
         EXPECT_EQ(details.CurrentFolder, "");
         EXPECT_FALSE(details.HiSpeed || details.ReadOnly);

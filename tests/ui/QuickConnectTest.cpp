@@ -94,7 +94,7 @@ TEST_F(QuickConnectTest, CtrlNOpensQuickConnectAndTheMenuShowsIt) {
     for (QWidget* widget = quick.editServer; chain.size() < 8; widget = widget->nextInFocusChain())
         if (widget->focusPolicy() & Qt::TabFocus) chain.push_back(widget);
     EXPECT_EQ(chain, (std::vector<QWidget*>{quick.editServer, quick.editPort, quick.editName, quick.editPassword,
-                                            quick.cbPassive, quick.cbUseProxy, quick.btnConnect, quick.btnCancel}));
+                                            quick.cbEncryption, quick.cbPassive, quick.cbUseProxy, quick.btnConnect}));
 }
 
 TEST_F(QuickConnectTest, PlainHostAndAddressFormsLogInAndStoreNothing) {

@@ -313,8 +313,11 @@ TEST_F(TformConfigTest, EditRenameAndDelete) {
     // Renaming onto another definition overwrites it and drops the old name.
     Click(config.btnEdit);
     EXPECT_EQ(config.CurrentEditMode(), TformConfig::EditingDefinition);
+    EXPECT_EQ(config.cbEncryption->currentIndex(), 1);
+    config.cbEncryption->setCurrentIndex(3);
     config.editName->setText("Gamma");
     Click(config.btnAccept);
+    EXPECT_EQ(ConnectionStore().ReadString("Gamma", "Encryption", ""), "3");
     EXPECT_EQ(ListConnections(), (std::vector<std::string>{"Alpha", "Gamma"}));
     EXPECT_EQ(Listed(config), (std::vector<std::string>{"Alpha", "Gamma"}));
     EXPECT_EQ(ConnectionStore().ReadString("Gamma", "Server", ""), "b.example");
@@ -483,7 +486,7 @@ TEST_F(TformConfigTest, RightClickShowsTheExtendedHintOfEveryNumberedControl) {
         }
     }
     std::set<int> expected;
-    for (const auto& [first, last] : {std::pair{1, 9}, {11, 40}, {46, 52}, {201, 220}, {301, 307}})
+    for (const auto& [first, last] : {std::pair{1, 9}, {11, 40}, {46, 52}, {201, 221}, {301, 307}})
         for (int number = first; number <= last; ++number)
             expected.insert(number);
     EXPECT_EQ(numbers, expected) << "every option control has its help number";
