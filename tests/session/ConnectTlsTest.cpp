@@ -33,6 +33,13 @@ protected:
         UseServer(server->Port(), options.user, options.password);
         session->Details().Encryption = 2;
     }
+    // A new session against the same server, as after a restart; the trust file stays.
+    void NewRun() {
+        SessionTest::TearDown();
+        SessionTest::SetUp();
+        UseServer(server->Port(), options.user, options.password);
+        session->Details().Encryption = 2;
+    }
     void TearDown() override {
         SessionTest::TearDown();
         std::remove(TrustFile().c_str());
@@ -84,10 +91,7 @@ TEST_F(ConnectTls, TrustOnceLastsForTheSessionIncludingSilentReconnects) {
     EXPECT_FALSE(TrustedFingerprint("127.0.0.1", server->Port()));
 
     // The next run asks again.
-    SessionTest::TearDown();
-    SessionTest::SetUp();
-    UseServer(server->Port(), options.user, options.password);
-    session->Details().Encryption = 2;
+    NewRun();
     ui.QueueDialog(Answer(QDialog::Rejected));
     session->Connect();
     EXPECT_EQ(QuestionsAsked(), 2u);
@@ -103,19 +107,13 @@ TEST_F(ConnectTls, AlwaysTrustIsStoredPrivatelyAndAChangedCertificateAsksAgain) 
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     // A new run trusts it without asking.
-    SessionTest::TearDown();
-    SessionTest::SetUp();
-    UseServer(server->Port(), options.user, options.password);
-    session->Details().Encryption = 2;
+    NewRun();
     ConnectOrFail();
     EXPECT_EQ(QuestionsAsked(), 1u);
 
     // Another certificate on the same host and port is a change, and says so.
     ASSERT_TRUE(StoreTrustedFingerprint("127.0.0.1", server->Port(), "00:11"));
-    SessionTest::TearDown();
-    SessionTest::SetUp();
-    UseServer(server->Port(), options.user, options.password);
-    session->Details().Encryption = 2;
+    NewRun();
     ui.QueueDialog(Answer(QDialog::Rejected));
     session->Connect();
     EXPECT_EQ(QuestionsAsked(), 2u);
