@@ -7,6 +7,8 @@ namespace {
 
 constexpr char kScheme[] = "ftp://";
 constexpr size_t kSchemeLength = sizeof(kScheme) - 1;
+constexpr char kTlsScheme[] = "ftps://";
+constexpr size_t kTlsSchemeLength = sizeof(kTlsScheme) - 1;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9')
@@ -50,7 +52,10 @@ std::string StripFtpScheme(const std::string& text) {
 
 FtpAddress ParseFtpAddress(const std::string& text) {
     FtpAddress address;
-    std::string rest = StripFtpScheme(text);
+    std::string rest = Trim(text);
+    address.implicitTls =
+        rest.size() >= kTlsSchemeLength && AsciiUpper(rest.substr(0, kTlsSchemeLength)) == AsciiUpper(kTlsScheme);
+    rest = address.implicitTls ? Trim(rest.substr(kTlsSchemeLength)) : StripFtpScheme(rest);
     const size_t slash = rest.find('/');
     if (slash != std::string::npos) {
         address.path = PercentDecoded(rest.substr(slash));

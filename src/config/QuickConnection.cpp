@@ -41,6 +41,8 @@ void FillQuickConnection(const QuickConnectFields& typed, const std::string& ano
             details.Password = anonymousPassword;
         details.Port = address.port.value_or(details.Port);
         details.RemoteFolder = address.path.value_or("");
+        if (address.implicitTls)
+            details.Encryption = 3;
     }
     details.Anonymous = IsAnonymousUser(details.User);
 }

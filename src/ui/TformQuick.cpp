@@ -34,6 +34,7 @@ TformQuick::TformQuick(QWidget* owner) : QDialog(owner) {
     cbEncryption = new QComboBox;
     cbEncryption->setObjectName("cbEncryption");
     FillEncryptionChoices(*cbEncryption);
+    cbEncryption->setCurrentIndex(0);  // quick connections are plain unless asked
     cbEncryption->setToolTip("Whether the connection is encrypted with TLS");
     cbPassive = new QCheckBox("Passive mode");
     cbPassive->setObjectName("cbPassive");

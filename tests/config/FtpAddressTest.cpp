@@ -106,3 +106,25 @@ TEST(FtpAddressTest, QuickConnectionTakesTheFieldsOrThePartsOfAnAddress) {
 }
 
 }  // namespace
+
+TEST(FtpAddressTest, FtpsAddressMeansImplicitTls) {
+    const struct {
+        std::string server, host;
+        int port;
+    } cases[] = {{"ftps://host", "host", 21}, {" FTPS://bob@host:2990/in ", "host", 2990}};
+    for (const auto& c : cases) {
+        ConnectionDetails details;
+        QuickConnectFields typed;
+        typed.server = c.server;
+        typed.port = "21";
+        FillQuickConnection(typed, "me@example.org", details);
+        EXPECT_EQ(details.Encryption, 3) << c.server;
+        EXPECT_EQ(details.Server, c.host) << c.server;
+        EXPECT_EQ(details.Port, c.port) << c.server;
+    }
+    ConnectionDetails plain;
+    QuickConnectFields typed;
+    typed.server = "ftp://host";
+    FillQuickConnection(typed, "me@example.org", plain);
+    EXPECT_EQ(plain.Encryption, 0) << "a quick connection is plain unless asked";
+}
