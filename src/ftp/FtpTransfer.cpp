@@ -222,21 +222,23 @@ public:
 
     std::int64_t Remaining() const { return remaining_; }
 
-    // Sends the next piece of at most buffer.size() local bytes; returns how many, 0 at the end.
-    std::size_t SendNext(TcpSocket& socket, std::vector<char>& buffer, int timeoutMs) {
+    // Sends the next piece of at most size local bytes; returns how many, 0 at the end.
+    std::size_t SendNext(TcpSocket& socket, std::size_t size, int timeoutMs) {
         if (!stream_ && !text_)
-            return socket.SendFile(fd_, offset_, buffer.size(), timeoutMs);
-        const std::size_t count = ReadLocal(buffer);
+            return socket.SendFile(fd_, offset_, size, timeoutMs);
+        // Only copies through user space need a buffer.
+        buffer_.resize(size);
+        const std::size_t count = ReadLocal(buffer_);
         if (!text_) {
-            socket.Write(buffer.data(), count, timeoutMs);
+            socket.Write(buffer_.data(), count, timeoutMs);
             return count;
         }
         wire_.clear();
         for (std::size_t i = 0; i < count; ++i) {
-            if (buffer[i] == '\n' && !afterCr_)
+            if (buffer_[i] == '\n' && !afterCr_)
                 wire_.push_back('\r');
-            wire_.push_back(buffer[i]);
-            afterCr_ = buffer[i] == '\r';
+            wire_.push_back(buffer_[i]);
+            afterCr_ = buffer_[i] == '\r';
         }
         socket.Write(wire_.data(), wire_.size(), timeoutMs);
         return count;
@@ -265,6 +267,7 @@ private:
     bool afterCr_ = false;
     std::int64_t offset_ = 0;
     std::int64_t remaining_ = 0;
+    std::vector<char> buffer_;
     std::string wire_;
 };
 
@@ -419,14 +422,14 @@ void FtpClient::ReceiveUntilClosed(DataSink& sink) {
 }
 
 void FtpClient::SendAll(DataSource& source) {
-    std::vector<char> buffer(std::max<std::size_t>(SocketIoSize, static_cast<std::size_t>(std::max(SendBufferSize, 1))));
+    const std::size_t pieceSize = std::max<std::size_t>(SocketIoSize, static_cast<std::size_t>(std::max(SendBufferSize, 1)));
     ProgressSteps progress(*this, WorkMode::Write, SendBufferSize);
     WorkBegin(WorkMode::Write, source.Remaining());
     try {
         for (;;) {
             std::size_t count = 0;
             try {
-                count = source.SendNext(*dataChannel_, buffer, EffectiveReadTimeout());
+                count = source.SendNext(*dataChannel_, pieceSize, EffectiveReadTimeout());
             } catch (const SocketError& error) {
                 if (MeansDataConnectionGone(error))
                     break;
