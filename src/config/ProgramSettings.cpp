@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -54,6 +55,17 @@ HostAndPort SplitHostPort(const std::string& text) {
     if (ParseInteger(portText, port) && port > 0 && port < 65536)
         result.port = port;
     return result;
+}
+
+std::string HttpAddress(const HostAndPort& host, const std::string& path) {
+    std::string address = "http://";
+    address += host.host.find(':') == std::string::npos ? host.host : "[" + host.host + "]";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about `":" + std::to_string(...)`.
+    if (host.port != 80) {
+        address += ':';
+        address += std::to_string(host.port);
+    }
+    return address + path;
 }
 
 ProgramSettings::ProgramSettings()

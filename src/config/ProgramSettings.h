@@ -40,6 +40,8 @@ struct HostAndPort {
 
 // "host" or "host:port" ("[v6]:port" for IPv6); port 80 when none or not a number.
 HostAndPort SplitHostPort(const std::string& text);
+// "http://" + host (bracketed when IPv6) + ":port" unless 80 + path.
+std::string HttpAddress(const HostAndPort& host, const std::string& path);
 
 // The user's preferences of sections "General" and "Proxy" of the settings store.
 class ProgramSettings {

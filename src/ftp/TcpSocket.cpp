@@ -125,6 +125,10 @@ void CallSocketWaitHook() {
         WaitHook()();
 }
 
+ScopedSocketWaitHook::ScopedSocketWaitHook(std::function<void()> hook) : previous_(std::exchange(WaitHook(), std::move(hook))) {}
+
+ScopedSocketWaitHook::~ScopedSocketWaitHook() { WaitHook() = std::move(previous_); }
+
 std::string NormalizeAddress(const std::string& address) {
     const std::string mappedPrefix = "::ffff:";
     if (address.size() > mappedPrefix.size() && address.compare(0, mappedPrefix.size(), mappedPrefix) == 0 &&

@@ -14,6 +14,18 @@ class TlsContext;
 void SetSocketWaitHook(std::function<void()> hook);
 void CallSocketWaitHook();
 
+// Installs a wait hook while it lives and puts the previous one back.
+class ScopedSocketWaitHook {
+public:
+    explicit ScopedSocketWaitHook(std::function<void()> hook);
+    ~ScopedSocketWaitHook();
+    ScopedSocketWaitHook(const ScopedSocketWaitHook&) = delete;
+    ScopedSocketWaitHook& operator=(const ScopedSocketWaitHook&) = delete;
+
+private:
+    std::function<void()> previous_;
+};
+
 // Status values reported through the client's OnStatus event.
 enum class FtpStatus {
     Resolving = 0,

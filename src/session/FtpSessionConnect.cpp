@@ -8,6 +8,7 @@
 #include "ftp/FtpErrors.h"
 #include "ftp/RemotePath.h"
 #include "session/ConnectTexts.h"
+#include "session/InternetProbe.h"
 #include "ui/UiFacade.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,6 @@ std::int64_t NowMs() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-const int kInternetProbeTimeoutMs = 3000;
 
 }  // namespace
 
@@ -191,11 +190,7 @@ std::string FtpSession::InternetCheckMessage(const std::string& host) {
     // A server on the own machine or network is reached without the Internet: asking about it would mislead.
     if (IsLocalNetworkHost(host))
         return kServerUnavailableMessage;
-    const ProgramSettings& settings = TheProgramSettings();
-    for (const HostAndPort& probe : {settings.internetProbeHost1, settings.internetProbeHost2})
-        if (CanOpenTcpConnection(probe.host, probe.port, kInternetProbeTimeoutMs))
-            return kServerUnavailableMessage;
-    return kNoInternetMessage;
+    return InternetProbeSucceeds() ? kServerUnavailableMessage : kNoInternetMessage;
 }
 
 bool FtpSession::Login() {

@@ -6,6 +6,7 @@
 #include "ui/PromptForm.h"
 #include "ui/TFormFTP.h"
 #include "ui/TdlgAbout.h"
+#include "ui/TformVersion.h"
 #include "ui/UiFacade.h"
 
 void TFormFTP::OnRemoteStartup() {
@@ -20,15 +21,7 @@ void TFormFTP::OnRemoteStartup() {
 }
 
 void TFormFTP::OpenMakerPage(const std::string& path) {
-    const HostAndPort& maker = TheProgramSettings().makerHost;
-    // Appended piece by piece: GCC 12 at -O3 warns falsely about `":" + std::to_string(...)`.
-    std::string url = "http://" + maker.host;
-    if (maker.port != 80) {
-        url += ':';
-        url += std::to_string(maker.port);
-    }
-    url += path;
-    if (!Ui().OpenUrl(url)) ErrorBox("Failed to launch browser.", "Browser Error");
+    OpenWebAddress(HttpAddress(TheProgramSettings().makerHost, path));
 }
 
 void TFormFTP::OnHelpContents() {
@@ -54,4 +47,9 @@ void TFormFTP::OnAbout() {
     about.OnPictureClicked = [this] { OpenMakerPage("/products/Parvane/Parvane.htm"); };
     about.CentreOnOwner();
     Ui().ExecDialog(about);
+}
+
+void TFormFTP::OnGetVersion() {
+    TformVersion version(this);
+    Ui().ExecDialog(version);
 }

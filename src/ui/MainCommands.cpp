@@ -100,6 +100,7 @@ void TFormFTP::CreateActions() {
     connect(actionFAQ, &QAction::triggered, this, [this] { OpenMakerPage("/products/Parvane/FAQ.htm"); });
     connect(actionLicense, &QAction::triggered, this, &TFormFTP::OnLicense);
     connect(actionAbout, &QAction::triggered, this, &TFormFTP::OnAbout);
+    connect(actionGetVersion, &QAction::triggered, this, &TFormFTP::OnGetVersion);
     connect(actionHelpContents, &QAction::triggered, this, &TFormFTP::OnHelpContents);
     connect(actionFilter, &QAction::triggered, this, &TFormFTP::OnFilterCommand);
     connect(actionFilterForm, &QAction::triggered, this, [this] {

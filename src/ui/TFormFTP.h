@@ -109,6 +109,7 @@ public:
     void OnLicense();
     void OnAbout();
     void OnHelpContents();
+    void OnGetVersion();
     void OnFilterCommand();
     void OpenMakerPage(const std::string& path);
     void ShowServerLog();

@@ -49,3 +49,7 @@ std::optional<std::string> ChooseFolder(const std::string& caption, const std::s
     if (chosen.empty()) return std::nullopt;
     return chosen.front();
 }
+
+void OpenWebAddress(const std::string& url) {
+    if (!Ui().OpenUrl(url)) ErrorBox("Failed to launch browser.", "Browser Error");
+}

@@ -111,6 +111,8 @@ void InformationBox(const std::string& text, const std::string& caption);
 std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                     const std::string& initialValue = {});
 std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& startFolder);
+// Opens a web address in the browser; says so when none could be started.
+void OpenWebAddress(const std::string& url);
 
 // The program's own dialogs, for layers that know no widgets.
 // Two-button question; true for yesCaption, false for noCaption, Enter or Escape.

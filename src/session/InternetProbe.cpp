@@ -1,0 +1,18 @@
+#include "session/InternetProbe.h"
+
+#include "config/Config.h"
+#include "ftp/ConnectProbe.h"
+
+namespace {
+
+const int kInternetProbeTimeoutMs = 3000;
+
+}  // namespace
+
+bool InternetProbeSucceeds() {
+    const ProgramSettings& settings = TheProgramSettings();
+    for (const HostAndPort& probe : {settings.internetProbeHost1, settings.internetProbeHost2})
+        if (CanOpenTcpConnection(probe.host, probe.port, kInternetProbeTimeoutMs))
+            return true;
+    return false;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// True when a TCP connection opens to either of the two probe hosts of the program settings, each
+// given three seconds: then the Internet is reachable and a failure lies with the server asked.
+bool InternetProbeSucceeds();

@@ -1,0 +1,28 @@
+#include "update/VersionCheckMessages.h"
+
+#include "app/TextTrim.h"
+#include "ftp/TcpSocket.h"
+#include "session/InternetProbe.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+std::string RefusedReplyMessage(const std::string& reply) {
+    return "Could not obtain version details.  The following error message was received:\n\n" + Trim(reply) + "\n";
+}
+
+std::string RequestFailureMessage(const std::string& errorText) {
+    bool online = false;
+    {
+        ScopedSocketWaitHook repaint([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        online = InternetProbeSucceeds();
+    }
+    if (!online)
+        return "No Internet connection detected.  Please verify that you are\nconnected to the Internet and try again.\n";
+    // A name without an address or a refused connection: the service is down, say so plainly.
+    const bool unavailable =
+        errorText.find("11004") != std::string::npos || errorText.find("10061") != std::string::npos;
+    return "Could not contact the registration server.  The following error message was received:\n\n" +
+           Trim(unavailable ? std::string("Registration server currently unavailable.") : errorText) + "\n\n" +
+           "Please try again at a later time and if the problem persists, contact Oxwold support.\n";
+}
