@@ -54,7 +54,14 @@ QByteArray FormBody() {
 std::string HttpStatusText(const QNetworkReply& reply) {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const std::string reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
-    return "HTTP error " + std::to_string(status) + (reason.empty() ? "" : " " + reason);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about `"..." + std::to_string(...)`.
+    std::string text = "HTTP error ";
+    text += std::to_string(status);
+    if (!reason.empty()) {
+        text += ' ';
+        text += reason;
+    }
+    return text;
 }
 
 // Throws the error a failed reply stands for.
