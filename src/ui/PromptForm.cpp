@@ -158,3 +158,29 @@ bool AskQuestion(const std::string& caption, const std::string& message, const s
     Ui().ExecPrompt(form);
     return form.YesPressed();
 }
+
+namespace {
+
+TPromptForm& SharedPromptForm() {
+    // Engines may run before (or, in tests, without) a main window.
+    if (!PromptForm)
+        CreatePromptForm(QApplication::activeWindow());
+    return *PromptForm;
+}
+
+}  // namespace
+
+bool AskOverwrite(const std::string& caption, const std::string& message, bool allowResume, bool showAlways) {
+    return SharedPromptForm().AskOverwrite(caption, message, allowResume, showAlways);
+}
+
+OverwriteAnswers StandingOverwriteAnswers() {
+    if (!PromptForm)
+        return {};
+    return {PromptForm->ResumePressed(), PromptForm->OverwriteAll(), PromptForm->SkipAll()};
+}
+
+void ResetOverwriteAnswers() {
+    if (PromptForm)
+        PromptForm->ResetAnswers();
+}

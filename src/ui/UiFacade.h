@@ -118,6 +118,16 @@ void OpenWebAddress(const std::string& url);
 // Two-button question; true for yesCaption, false for noCaption, Enter or Escape.
 bool AskQuestion(const std::string& caption, const std::string& message, const std::string& yesCaption,
                  const std::string& noCaption, QWidget* owner = nullptr);
+// The overwrite question of the transfers, asked on the shared PromptForm; true for Overwrite
+// or Resume. Its answers stand until the next transfer operation resets them.
+bool AskOverwrite(const std::string& caption, const std::string& message, bool allowResume, bool showAlways);
+struct OverwriteAnswers {
+    bool resumePressed = false;
+    bool overwriteAll = false;  // "Overwrite" with "Always " checked
+    bool skipAll = false;       // "Skip" with "Always " checked
+};
+OverwriteAnswers StandingOverwriteAnswers();
+void ResetOverwriteAnswers();
 // Asks for a user name and password; false when cancelled.
 bool AskLoginDetails(const std::string& caption, std::string& user, std::string& password);
 // A server certificate that did not verify, as the trust question shows it.

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+class FtpSession;
+class QWidget;
+class TformProgress;
+
+// State of the report line icons in the progress window's details list.
+enum class ReportState { None, Failed, Done, Complete, Aborted };
+
+// One transfer operation at a time: a download, an upload or a remote file operation. It owns
+// the progress window, turns the protocol client's progress events into bars, rates and speed
+// limits, and carries the abort request to the session.
+class TransferOperation : public QObject {
+    Q_OBJECT
+
+public:
+    enum Kind { RemoteOperation = 0, Download = 1, Upload = 2 };
+
+    TransferOperation(FtpSession& session, QWidget* mainWindow);
+    ~TransferOperation() override;
+
+    // ---- The bracket around an operation ----
+    void BeginTransferOperation(Kind kind, std::int64_t totalFiles, std::int64_t totalBytes, bool totalUnknown,
+                                bool resetFileCounter);
+    void EndTransferOperation();
+    bool Active() const { return active_; }
+    Kind OperationKind() const { return kind_; }
+
+    // ---- Counters the engines keep per file ----
+    std::int64_t TotalFiles() const { return totalFiles_; }
+    int FilesHandled() const { return filesHandled_; }
+    // files handled + 1, then the counter label.
+    void NextFile();
+    // The last file of the operation never offers "Always ".
+    bool LastFile() const { return filesHandled_ >= totalFiles_; }
+    bool TotalUnknown() const { return totalUnknown_; }
+    void SetTotalUnknown(bool unknown);
+    std::int64_t BytesDone() const { return bytesDone_; }
+    void SetBytesDone(std::int64_t bytes) { bytesDone_ = bytes; }
+    std::int64_t CurrentFileTotal() const { return currentFileTotal_; }
+    void SetCurrentFileTotal(std::int64_t bytes) { currentFileTotal_ = bytes; }
+    std::int64_t ResumeOffset() const { return resumeOffset_; }
+    void SetResumeOffset(std::int64_t bytes) { resumeOffset_ = bytes; }
+    // The current file continues from the resume offset (its question was answered "&Resume").
+    void SetResuming(bool resuming) { resuming_ = resuming; }
+    // Bytes per second for the current file; takes effect only while "SpeedLimits" is on.
+    void SetSpeedLimit(int bytesPerSecond) { speedLimit_ = bytesPerSecond; }
+
+    // ---- The progress window ----
+    TformProgress& Window() { return *window_; }
+    void SetAction(const std::string& action, const std::string& fileName);
+    int AddReportLine(const std::string& text, bool done);
+    // The variant of the recursive remote delete: blinks the activity dot once and shows the name.
+    int AddReportLineBlink(const std::string& text);
+    void SetReportState(int line, ReportState state);
+    void UpdateCounter();
+    // Adds delta to the total bar's maximum; nothing in "So Far" mode.
+    void AdjustTotal(std::int64_t delta);
+    // A file grew (a zip made before sending): the operation's total bytes grow too.
+    void GrowTotal(std::int64_t delta);
+    enum class BarColour { Blue, Purple };
+    enum class BarText { None, Caption, Percentage };
+    void SetFileBar(BarColour colour, const std::string& caption, std::int64_t value, std::int64_t maximum,
+                    BarText mode);
+    void SetTotalBar(BarColour colour, const std::string& caption, std::int64_t value, std::int64_t maximum,
+                     BarText mode);
+    void PlayCompletionSound();
+
+    // ---- Abort ----
+    void RequestAbort();
+    bool AbortRequested() const;
+    // "&Download" after an interrupted pre-calculation: the operation goes on.
+    void ClearAbortRequest();
+
+    // ---- Progress events of the protocol client ----
+    void OnWorkBegin(bool writing, std::int64_t expected);
+    void OnWork(std::int64_t count);
+    void OnWorkEnd();
+    void SetFullSpeed(bool checked);
+
+signals:
+    // The bracket opened or closed; the window disables the remote refresh and the pop-up menus.
+    void operationStarted();
+    void operationEnded();
+
+private:
+    FtpSession& session_;
+    QWidget* mainWindow_;
+    TformProgress* window_ = nullptr;
+    Kind kind_ = RemoteOperation;
+    bool active_ = false;
+    std::int64_t totalFiles_ = 0;
+    int filesHandled_ = 0;
+    bool totalUnknown_ = false;
+    std::int64_t totalBytes_ = 0;
+    std::int64_t bytesDone_ = 0;
+    std::int64_t currentFileTotal_ = 0;
+    std::int64_t resumeOffset_ = 0;
+    bool resuming_ = false;
+    int speedLimit_ = 0;
+};
