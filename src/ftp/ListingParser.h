@@ -1,20 +1,44 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class ListingEntryType { Directory, File, SymbolicLink };
 
 enum class ListingFormat { NoFormat, DosFormat, UnixFormat, VmsFormat, NamesOnly, UnknownFormat, CustomFormat };
 
+// Up to three permission letters, kept inside the entry: listings hold many entries, and
+// separate strings for them made parsing slower and every entry larger.
+class RightsText {
+public:
+    RightsText& operator=(std::string_view text) {
+        size_ = static_cast<unsigned char>(std::min(text.size(), sizeof letters_));
+        std::copy_n(text.data(), size_, letters_);
+        return *this;
+    }
+    bool empty() const { return size_ == 0; }
+    char operator[](std::size_t index) const { return letters_[index]; }
+    std::string_view View() const { return {letters_, size_}; }
+    friend std::string operator+(const RightsText& left, const RightsText& right) {
+        return std::string(left.View()).append(right.View());
+    }
+    friend std::string operator+(std::string left, const RightsText& right) { return left.append(right.View()); }
+
+private:
+    char letters_[3] = {'?', '?', '?'};
+    unsigned char size_ = 3;
+};
+
 // One parsed line of a directory listing.
 struct ListingEntry {
     std::string RawLine;
     ListingEntryType EntryType = ListingEntryType::File;
-    std::string OwnerRights = "???";
-    std::string GroupRights = "???";
-    std::string OtherRights = "???";
+    RightsText OwnerRights;
+    RightsText GroupRights;
+    RightsText OtherRights;
     int LinkCount = 0;
     std::string Owner = "????????";
     std::string Group = "????????";
