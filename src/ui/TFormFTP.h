@@ -29,6 +29,7 @@ class QToolBar;
 class QTreeView;
 class RemotePane;
 class TformQuick;
+class TransferOperation;
 
 // The program's one long-lived window: layout, commands, menus and dialogs. It
 // owns the FTP session and both panes and wires them together; this header
@@ -44,6 +45,9 @@ public:
     FtpSession& Session() { return *session_; }
     RemotePane& Remote() { return *remote_; }
     LocalPane& Local() { return *local_; }
+
+    // ---- Transfers: src/ui/TransferWiring.cpp ----
+    TransferOperation& Transfers() { return *transfers_; }
 
     // ---- Window frame, layout, position and close: src/ui/TFormFTP.cpp, src/ui/MainWindowLayout.cpp ----
     void ApplySettings();
@@ -229,12 +233,16 @@ private:
     void RestoreSplitters();
     void SaveSplitters();
     void DeleteTemporaryFiles();
+    // While a transfer runs the remote refresh and the lists' pop-up menus are out of reach.
+    void WireTransfers();
+    void SetTransferLock(bool locked);
 
     std::unique_ptr<QTemporaryDir> temporaryDir_;
     FtpSession* session_ = nullptr;
     std::unique_ptr<IconCache> iconCache_;
     RemotePane* remote_ = nullptr;
     LocalPane* local_ = nullptr;
+    TransferOperation* transfers_ = nullptr;
     bool shownOnce_ = false;
     bool inFirstShow_ = false;
     QTimer* pleaseWaitBlink_ = nullptr;
