@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <utility>
 
 namespace {
 
@@ -125,7 +126,8 @@ public:
 // In ASCII mode the wire's CRLF becomes the local LF; a lone CR stays.
 class FtpClient::FileSink : public DataSink {
 public:
-    FileSink(int fd, std::int64_t position, bool text) : fd_(fd), position_(position), text_(text) {}
+    FileSink(int fd, std::string path, std::int64_t position, bool text)
+        : fd_(fd), path_(std::move(path)), position_(position), text_(text) {}
     ~FileSink() override { ::close(fd_); }
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
@@ -170,7 +172,7 @@ private:
             if (written < 0 && errno == EINTR)
                 continue;
             if (written < 0)
-                throw FtpError(SystemErrorText("Cannot write the local file", errno));
+                throw FtpError(SystemErrorText("Cannot write the local file \"" + path_ + "\"", errno));
             data += written;
             size -= static_cast<std::size_t>(written);
             position_ += written;
@@ -178,6 +180,7 @@ private:
     }
 
     int fd_;
+    std::string path_;
     std::int64_t position_;
     bool text_;
     bool heldCr_ = false;  // a CR at the end of the last block, waiting to see whether LF follows
@@ -292,7 +295,9 @@ void FtpClient::Abort() {
     if (!dataChannel_)
         return;
     aborted_ = true;
-    dataChannel_->Close();
+    // A graceful close would still deliver what the send buffer holds, and the server would take an
+    // aborted upload for a finished one.
+    dataChannel_->Reset();
 }
 
 bool FtpClient::OnIPv6() const { return control_.PeerAddress().find(':') != std::string::npos; }
@@ -571,7 +576,7 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
     if (fd < 0)
         throw cannotCreate(errno);
     const off_t end = resume ? ::lseek(fd, 0, SEEK_END) : 0;
-    FileSink sink(fd, end, transferType_ == ftASCII);
+    FileSink sink(fd, localFileName, end, transferType_ == ftASCII);
     if (end < 0)
         throw FtpError(SystemErrorText("Cannot open the local file \"" + localFileName + "\"", errno));
     try {
@@ -579,6 +584,9 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
     } catch (...) {
         if (!replacement.empty())
             ::unlink(replacement.c_str());
+        // A refused new download leaves nothing behind; a partial one stays for a resume.
+        if (!exists && sink.Position() == 0)
+            ::unlink(localFileName.c_str());
         throw;
     }
     if (replacement.empty())

@@ -171,6 +171,16 @@ void TcpSocket::Close() {
         ::close(std::exchange(fd_, -1));
 }
 
+void TcpSocket::Reset() {
+    closeRequested_ = true;
+    tls_.reset();
+    if (fd_ < 0)
+        return;
+    const linger abortive{1, 0};
+    static_cast<void>(::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive));
+    ::close(std::exchange(fd_, -1));
+}
+
 bool TcpSocket::StartTls(TlsContext& context, const std::string& hostName, bool resumeSession, int timeoutMs,
                          int sliceMs) {
     if (!IsOpen())

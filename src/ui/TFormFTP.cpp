@@ -66,6 +66,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
                            this);
     WireSession();
     WireTransfers();
+    SetUpTransferCommands();
     InstallConnectDialogs();
     session_->Busy().SetInputHold(new InputHold(this, btnAbort));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLineParameters.h"
+#include "transfer/TransferHooks.h"
 
 #include <QMainWindow>
 
@@ -172,6 +173,14 @@ public:
     QAction* actionShowHidden = nullptr;
     QAction* actionExplorer = nullptr;
 
+    // ---- Download and upload commands: src/ui/TransferCommands.cpp ----
+    // The remote selection into the local pane's folder.
+    void OnDownload();
+    // The local selection into the current remote folder.
+    void OnUpload();
+    // What the filter and compression lend the engines; empty until they install it.
+    TransferHooks transferHooks;
+
     // ---- Start-up connection and second instance: src/ui/Startup.cpp ----
     // First tick of mStartupTimer: opens the connection named by "/C" or the "Startup" setting.
     void OnStartupTimer();
@@ -236,6 +245,8 @@ private:
     // While a transfer runs the remote refresh and the lists' pop-up menus are out of reach.
     void WireTransfers();
     void SetTransferLock(bool locked);
+    // Shortcuts, hints, the "Transfer" menu and the handlers of Download and Upload.
+    void SetUpTransferCommands();
 
     std::unique_ptr<QTemporaryDir> temporaryDir_;
     FtpSession* session_ = nullptr;
