@@ -295,9 +295,13 @@ void FtpClient::Abort() {
     if (!dataChannel_)
         return;
     aborted_ = true;
-    // A graceful close would still deliver what the send buffer holds, and the server would take an
-    // aborted upload for a finished one.
-    dataChannel_->Reset();
+    // Once the whole file lies in the send buffer, a graceful close would still deliver it and the
+    // server would take the aborted upload for a finished one. Servers may end the session after a
+    // reset, so it is kept for that case.
+    if (draining_)
+        dataChannel_->Reset();
+    else
+        dataChannel_->Close();
 }
 
 bool FtpClient::OnIPv6() const { return control_.PeerAddress().find(':') != std::string::npos; }
@@ -445,11 +449,27 @@ void FtpClient::SendAll(DataSource& source) {
             progress.Add(count);
         }
         progress.Flush();
+        AwaitDelivery(progress.Total());
     } catch (...) {
         WorkEnd(WorkMode::Write);
         throw;
     }
     WorkEnd(WorkMode::Write);
+}
+
+void FtpClient::AwaitDelivery(std::int64_t sent) {
+    // Until the server has taken what the socket still holds, an abort must be able to throw it
+    // away: once the channel is closed gracefully the rest would still arrive as a whole file.
+    constexpr int stepMs = 20;
+    draining_ = true;
+    for (int waitedMs = 0; dataChannel_->IsOpen() && dataChannel_->QueuedBytes() > 0 &&
+                           waitedMs < EffectiveReadTimeout();
+         waitedMs += stepMs) {
+        Work(WorkMode::Write, sent);
+        CallSocketWaitHook();
+        ::usleep(stepMs * 1000);
+    }
+    draining_ = false;
 }
 
 void FtpClient::ReadFinalReply(bool upload) {
@@ -491,6 +511,7 @@ void FtpClient::Download(const std::string& command, DataSink& sink, std::option
 void FtpClient::Upload(const std::string& command, DataSource& source) {
     ReportStatus(FtpStatus::TransferStarting, "Starting FTP transfer");
     aborted_ = false;
+    draining_ = false;
     try {
         if (Passive) {
             const std::pair<std::string, int> address = RequestPassive();

@@ -48,10 +48,11 @@ TEST_P(UploadEngineTest, TreeGoesUpWithoutDotFilesAndLinks) {
 }
 
 TEST_P(UploadEngineTest, InterruptedBinaryUploadResumesByteExact) {
-    Start(GetParam(), 500000);
+    Start(GetParam(), 1000000);
     session->Details().ResumeSupported = session->FTP_CanResume(false);
     ASSERT_TRUE(session->Details().ResumeSupported);
-    const std::string content = RandomBytes(3 * 1024 * 1024, 9);
+    // Larger than what the socket buffers on both sides take in at once.
+    const std::string content = RandomBytes(12 * 1024 * 1024, 9);
     Write(Local("big.bin"), content);
     CDataItemList selection;
     SelectLocal(selection, {"big.bin"});
