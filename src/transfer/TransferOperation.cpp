@@ -112,7 +112,7 @@ void TransferOperation::BeginTransferOperation(Kind kind, std::int64_t totalFile
 
 void TransferOperation::EndTransferOperation() {
     if (mainWindow_ && mainWindow_->isMinimized())
-        mainWindow_->showNormal();
+        mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
     const bool aborted = session_.AbortRequested();
     LOG("End transfer operation%s", aborted ? " (aborted)" : "");
     window_->AddReportLine(aborted ? "Operation aborted." : "Operation complete.",
@@ -314,7 +314,7 @@ void TransferOperation::ShowRate(std::int64_t count, std::int64_t position) {
     const double rate = rateMeter_.Rate(count);
     const TProgressBar64& totalBar = *window_->progTotal;
     const std::int64_t left = totalSoFar_ ? currentFileTotal_ - position : totalBar.Maximum64() - totalBar.Value64();
-    window_->lblRate->setText(QString::fromStdString(RateAndTimeLeftText(rate, left, true)));
+    window_->lblRate->setText(QString::fromStdString(RateAndTimeLeftText(rate, left)));
 }
 
 void TransferOperation::HoldToSpeedLimit(std::int64_t count) {
