@@ -187,6 +187,7 @@ TEST_F(TransferOperationTest, UnknownTotalsShowQuestionMarksAndTheBytesSoFar) {
     transfer->OnWorkBegin(false, 3000);
     transfer->OnWork(1536);
     EXPECT_EQ(Window().progFile->Caption(), "1.5k of 2.9k");
+    EXPECT_EQ(Window().progFile->text(), "1.5k of 2.9k");
     EXPECT_EQ(Window().progTotal->Caption(), "So Far 1.5k");
     EXPECT_EQ(Window().progTotal->Value64(), 0);
     EXPECT_EQ(Window().progTotal->Maximum64(), 100);
