@@ -81,8 +81,11 @@ void TransferOperation::BeginTransferOperation(Kind kind, std::int64_t totalFile
     kind_ = kind;
     ResetOverwriteAnswers();
     // The mark holds input to the main window, pauses the alive check and keeps events flowing during waits.
-    session_.Busy().SetTransferRunning(true);
-    session_.Busy().Begin(true);
+    // A download begins again once its totals are known: the mark is raised only once.
+    if (!active_) {
+        session_.Busy().SetTransferRunning(true);
+        session_.Busy().Begin(true);
+    }
 
     const bool hiSpeed = session_.Details().HiSpeed;
     fullSpeed_ = hiSpeed;

@@ -115,6 +115,8 @@ TEST_F(TransferOperationTest, BeginSetsUpTheOperationFromTheConnectionAndSetting
 }
 
 TEST_F(TransferOperationTest, EndReportsCompletionResetsTheWindowAndCloses) {
+    // A download begins a second time once its totals are counted; one end closes both.
+    transfer->BeginTransferOperation(TransferOperation::Upload, 0, 0, false, true);
     transfer->BeginTransferOperation(TransferOperation::Upload, 2, 300000, false, true);
     transfer->NextFile();
     transfer->SetAction("Sending", "a.txt");
