@@ -6,6 +6,7 @@
 
 TProgressBar64::TProgressBar64(QWidget* parent) : QProgressBar(parent) {
     setAlignment(Qt::AlignCenter);
+    setFormat(QStringLiteral("%p%"));
     SetColour(Colour::Blue);
     Redraw();
 }
@@ -43,5 +44,10 @@ void TProgressBar64::Redraw() {
     setRange(0, std::max(values_.DrawnMaximum(), 1));
     setValue(values_.DrawnValue());
     setTextVisible(mode_ != TextMode::None);
-    setFormat(mode_ == TextMode::Caption ? QString::fromStdString(caption_).replace('%', "%%") : QStringLiteral("%p%"));
+    update();
+}
+
+// The caption is shown as it is, never read as a format.
+QString TProgressBar64::text() const {
+    return mode_ == TextMode::Caption ? QString::fromStdString(caption_) : QProgressBar::text();
 }

@@ -28,6 +28,7 @@ public:
     const std::string& Caption() const { return caption_; }
     std::int64_t Maximum64() const { return values_.Maximum(); }
     std::int64_t Value64() const { return values_.Value(); }
+    QString text() const override;
 
 private:
     void Redraw();

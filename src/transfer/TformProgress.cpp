@@ -134,7 +134,8 @@ void TformProgress::BuildLayout() {
     layout->addWidget(pnlDetails);
     layout->addStretch(1);
 
-    resize(420, sizeHint().height());
+    layout->activate();
+    resize(420, height());
     ShowActivity();
 }
 

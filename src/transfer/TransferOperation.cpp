@@ -81,8 +81,11 @@ void TransferOperation::BeginTransferOperation(Kind kind, std::int64_t totalFile
     kind_ = kind;
     ResetOverwriteAnswers();
     // The mark holds input to the main window, pauses the alive check and keeps events flowing during waits.
-    session_.Busy().SetTransferRunning(true);
-    session_.Busy().Begin(true);
+    // A download begins again once its totals are known: the mark is raised only once.
+    if (!active_) {
+        session_.Busy().SetTransferRunning(true);
+        session_.Busy().Begin(true);
+    }
 
     const bool hiSpeed = session_.Details().HiSpeed;
     fullSpeed_ = hiSpeed;
@@ -112,7 +115,7 @@ void TransferOperation::BeginTransferOperation(Kind kind, std::int64_t totalFile
 
 void TransferOperation::EndTransferOperation() {
     if (mainWindow_ && mainWindow_->isMinimized())
-        mainWindow_->showNormal();
+        mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
     const bool aborted = session_.AbortRequested();
     LOG("End transfer operation%s", aborted ? " (aborted)" : "");
     window_->AddReportLine(aborted ? "Operation aborted." : "Operation complete.",
@@ -314,7 +317,7 @@ void TransferOperation::ShowRate(std::int64_t count, std::int64_t position) {
     const double rate = rateMeter_.Rate(count);
     const TProgressBar64& totalBar = *window_->progTotal;
     const std::int64_t left = totalSoFar_ ? currentFileTotal_ - position : totalBar.Maximum64() - totalBar.Value64();
-    window_->lblRate->setText(QString::fromStdString(RateAndTimeLeftText(rate, left, true)));
+    window_->lblRate->setText(QString::fromStdString(RateAndTimeLeftText(rate, left)));
 }
 
 void TransferOperation::HoldToSpeedLimit(std::int64_t count) {

@@ -48,12 +48,10 @@ double CRateMeter::Rate(std::int64_t count) {
     return rate;
 }
 
-std::string RateAndTimeLeftText(double bytesPerSecond, std::int64_t bytesLeft, bool leftKnown) {
+std::string RateAndTimeLeftText(double bytesPerSecond, std::int64_t bytesLeft) {
     if (bytesPerSecond < 1)
         return {};
     const std::string rate = FormatSizeShort(bytesPerSecond) + "B/s";
-    if (!leftKnown)
-        return rate;
     const auto seconds = static_cast<std::int64_t>(std::ceil(static_cast<double>(std::max<std::int64_t>(bytesLeft, 0)) /
                                                              bytesPerSecond));
     return rate + ", " + ClockText(seconds) + " left";

@@ -27,5 +27,5 @@ private:
     double lastRate_ = 0;
 };
 
-// "1.2MB/s, 0:42 left"; only the rate when nothing is known of what is left; empty without a rate.
-std::string RateAndTimeLeftText(double bytesPerSecond, std::int64_t bytesLeft, bool leftKnown);
+// "1.2MB/s, 0:42 left"; empty before there is a rate.
+std::string RateAndTimeLeftText(double bytesPerSecond, std::int64_t bytesLeft);

@@ -25,7 +25,10 @@ void TFormFTP::WireTransfers() {
 }
 
 void TFormFTP::SetTransferLock(bool locked) {
-    actionRefreshRemote->setEnabled(!locked);
+    // Back to what the connection and the busy mark allow, not simply on.
+    actionRefreshRemote->setEnabled(!locked && IsConnected());
+    if (!locked)
+        UpdateRemoteCommands();
     for (FileListView* list : {lvLocal, lvRemote}) {
         for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list->DetailsView()),
                                         static_cast<QAbstractItemView*>(list->ListView())})
