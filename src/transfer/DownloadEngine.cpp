@@ -94,12 +94,9 @@ void DownloadEngine::DownloadSelection(const CDataItemList& selection, const std
     }
     if (!operation.AbortRequested()) {
         operation.SetTotalUnknown(totalUnknown);
-        if (totals.files + totals.folders != 0) {
+        if (totals.files + totals.folders != 0)
             operation.BeginTransferOperation(TransferOperation::Download, totals.files,
                                              static_cast<std::int64_t>(totals.bytes), totalUnknown, true);
-            // Opening the running operation again raised the busy mark a second time.
-            session.Busy().End();
-        }
         WalkGuard walk;
         for (const auto& item : selection) {
             if (operation.AbortRequested())

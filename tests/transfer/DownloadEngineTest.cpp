@@ -56,6 +56,7 @@ TEST_P(DownloadEngineTest, TreeArrivesWithLinksAsCopiesAndCyclesLeftOut) {
     // Counted first as the walk found them.
     EXPECT_NE(log.Text().find(BeginLine(TransferOperation::Download, 7)), std::string::npos);
     EXPECT_EQ(operation->FilesHandled(), 7);
+    EXPECT_FALSE(session->Busy().IsBusy());
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(session->Details().CurrentFolder, server->remoteFolder);
     // The walk added the folders it entered to the remote tree.
