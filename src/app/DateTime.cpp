@@ -1,5 +1,7 @@
 #include "app/DateTime.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr long long kDaysFrom1899To1970 = 25569;
@@ -31,4 +33,34 @@ std::optional<double> LocalDateTimeFromTime(std::time_t time) {
         return std::nullopt;
     return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                           local.tm_sec, 0);
+}
+
+std::optional<std::time_t> TimeFromLocalDateTime(double days) {
+    if (!(days > -693593.0 && days < 2958466.0))  // 1 January 0001 .. 31 December 9999
+        return std::nullopt;
+    const auto seconds = static_cast<long long>(std::llround(days * 86400.0)) - kDaysFrom1899To1970 * 86400;
+    const long long dayNumber = (seconds >= 0 ? seconds : seconds - 86399) / 86400;
+    const long long secondOfDay = seconds - dayNumber * 86400;
+    // Civil date of the day number (H. Hinnant's algorithm, inverse of DaysFromCivil).
+    const long long z = dayNumber + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned dayOfEra = static_cast<unsigned>(z - era * 146097);
+    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
+    const unsigned day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    const unsigned month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    const long long year = static_cast<long long>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
+    std::tm local{};
+    local.tm_year = static_cast<int>(year - 1900);
+    local.tm_mon = static_cast<int>(month) - 1;
+    local.tm_mday = static_cast<int>(day);
+    local.tm_hour = static_cast<int>(secondOfDay / 3600);
+    local.tm_min = static_cast<int>(secondOfDay / 60 % 60);
+    local.tm_sec = static_cast<int>(secondOfDay % 60);
+    local.tm_isdst = -1;
+    const std::time_t time = std::mktime(&local);
+    if (time == static_cast<std::time_t>(-1) && local.tm_year != 69)
+        return std::nullopt;
+    return time;
 }

@@ -10,3 +10,6 @@ double EncodeDateTime(int year, int month, int day, int hour, int minute, int se
 
 // The moment in local time, to the second; none when it has no local representation.
 std::optional<double> LocalDateTimeFromTime(std::time_t time);
+
+// The local moment of a date, to the second; none when the system cannot represent it.
+std::optional<std::time_t> TimeFromLocalDateTime(double days);

@@ -176,6 +176,8 @@ private:
     void AcceptActiveChannel();
     void ReceiveUntilClosed(DataSink& sink);
     void SendAll(DataSource& source);
+    // Waits while the data channel still holds sent bytes, reporting progress so an abort gets through.
+    void AwaitDelivery(std::int64_t sent);
     void ReleaseDataChannel();
     void ReadFinalReply(bool upload);
     void WorkBegin(WorkMode mode, std::int64_t expected);
@@ -196,6 +198,7 @@ private:
     bool resumeSupported_ = false;
     bool closedByPeer_ = false;
     bool aborted_ = false;
+    bool draining_ = false;  // the upload's data is all sent, the socket still holds some of it
     int workDepth_[2] = {0, 0};
     std::unique_ptr<TlsContext> tlsContext_;
     bool protectData_ = false;

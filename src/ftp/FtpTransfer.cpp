@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <utility>
 
 namespace {
 
@@ -125,7 +126,8 @@ public:
 // In ASCII mode the wire's CRLF becomes the local LF; a lone CR stays.
 class FtpClient::FileSink : public DataSink {
 public:
-    FileSink(int fd, std::int64_t position, bool text) : fd_(fd), position_(position), text_(text) {}
+    FileSink(int fd, std::string path, std::int64_t position, bool text)
+        : fd_(fd), path_(std::move(path)), position_(position), text_(text) {}
     ~FileSink() override { ::close(fd_); }
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
@@ -170,7 +172,7 @@ private:
             if (written < 0 && errno == EINTR)
                 continue;
             if (written < 0)
-                throw FtpError(SystemErrorText("Cannot write the local file", errno));
+                throw FtpError(SystemErrorText("Cannot write the local file \"" + path_ + "\"", errno));
             data += written;
             size -= static_cast<std::size_t>(written);
             position_ += written;
@@ -178,6 +180,7 @@ private:
     }
 
     int fd_;
+    std::string path_;
     std::int64_t position_;
     bool text_;
     bool heldCr_ = false;  // a CR at the end of the last block, waiting to see whether LF follows
@@ -292,7 +295,13 @@ void FtpClient::Abort() {
     if (!dataChannel_)
         return;
     aborted_ = true;
-    dataChannel_->Close();
+    // Once the whole file lies in the send buffer, a graceful close would still deliver it and the
+    // server would take the aborted upload for a finished one. Servers may end the session after a
+    // reset, so it is kept for that case.
+    if (draining_)
+        dataChannel_->Reset();
+    else
+        dataChannel_->Close();
 }
 
 bool FtpClient::OnIPv6() const { return control_.PeerAddress().find(':') != std::string::npos; }
@@ -440,11 +449,27 @@ void FtpClient::SendAll(DataSource& source) {
             progress.Add(count);
         }
         progress.Flush();
+        AwaitDelivery(progress.Total());
     } catch (...) {
         WorkEnd(WorkMode::Write);
         throw;
     }
     WorkEnd(WorkMode::Write);
+}
+
+void FtpClient::AwaitDelivery(std::int64_t sent) {
+    // Until the server has taken what the socket still holds, an abort must be able to throw it
+    // away: once the channel is closed gracefully the rest would still arrive as a whole file.
+    constexpr int stepMs = 20;
+    draining_ = true;
+    for (int waitedMs = 0; dataChannel_->IsOpen() && dataChannel_->QueuedBytes() > 0 &&
+                           waitedMs < EffectiveReadTimeout();
+         waitedMs += stepMs) {
+        Work(WorkMode::Write, sent);
+        CallSocketWaitHook();
+        ::usleep(stepMs * 1000);
+    }
+    draining_ = false;
 }
 
 void FtpClient::ReadFinalReply(bool upload) {
@@ -486,6 +511,7 @@ void FtpClient::Download(const std::string& command, DataSink& sink, std::option
 void FtpClient::Upload(const std::string& command, DataSource& source) {
     ReportStatus(FtpStatus::TransferStarting, "Starting FTP transfer");
     aborted_ = false;
+    draining_ = false;
     try {
         if (Passive) {
             const std::pair<std::string, int> address = RequestPassive();
@@ -571,7 +597,7 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
     if (fd < 0)
         throw cannotCreate(errno);
     const off_t end = resume ? ::lseek(fd, 0, SEEK_END) : 0;
-    FileSink sink(fd, end, transferType_ == ftASCII);
+    FileSink sink(fd, localFileName, end, transferType_ == ftASCII);
     if (end < 0)
         throw FtpError(SystemErrorText("Cannot open the local file \"" + localFileName + "\"", errno));
     try {
@@ -579,6 +605,9 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
     } catch (...) {
         if (!replacement.empty())
             ::unlink(replacement.c_str());
+        // A refused new download leaves nothing behind; a partial one stays for a resume.
+        if (!exists && sink.Position() == 0)
+            ::unlink(localFileName.c_str());
         throw;
     }
     if (replacement.empty())

@@ -10,6 +10,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -169,6 +171,23 @@ void TcpSocket::Close() {
     }
     if (fd_ >= 0)
         ::close(std::exchange(fd_, -1));
+}
+
+void TcpSocket::Reset() {
+    closeRequested_ = true;
+    tls_.reset();
+    if (fd_ < 0)
+        return;
+    const linger abortive{1, 0};
+    static_cast<void>(::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive));
+    ::close(std::exchange(fd_, -1));
+}
+
+std::int64_t TcpSocket::QueuedBytes() const {
+    int queued = 0;
+    if (fd_ < 0 || ::ioctl(fd_, SIOCOUTQ, &queued) != 0)
+        return 0;
+    return queued;
 }
 
 bool TcpSocket::StartTls(TlsContext& context, const std::string& hostName, bool resumeSession, int timeoutMs,

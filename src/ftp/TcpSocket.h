@@ -71,6 +71,10 @@ public:
     std::size_t SendFile(int fileFd, std::int64_t& offset, std::size_t size, int timeoutMs);
     // Sends close_notify first on a TLS connection.
     void Close();
+    // Ends the connection with a reset: what still waits in the send buffer is thrown away, not delivered.
+    void Reset();
+    // Bytes written that the peer has not yet acknowledged; 0 on a closed socket.
+    std::int64_t QueuedBytes() const;
 
     // Runs the TLS client handshake on the open connection; from then on Read and Write go through
     // TLS. False when the socket was closed during the wait (an abort).

@@ -7,16 +7,10 @@
 #include "model/DataItem.h"
 #include "model/FtpTreeView.h"
 #include "session/FtpSession.h"
+#include "session/WalkGuard.h"
 #include "ui/UiFacade.h"
 
 #include <vector>
-
-namespace {
-
-// No real tree is this deep; a deeper one is a server that shows a folder inside itself.
-constexpr int kMaxDepth = 64;
-
-}  // namespace
 
 bool ConfirmLinkAction(const std::string& name, bool renaming) {
     if (!TheProgramSettings().ConfirmShortcuts())
@@ -102,8 +96,9 @@ bool RemoteDelete::KillDir(const std::string& path, bool returnToParent, bool re
     const std::string remembered = session_.Details().CurrentFolder;
     if (session_.FTP_RMDIR(path, false))
         return true;
-    if (depth >= kMaxDepth) {
-        LOG("Error: folders nested deeper than %d levels at '%s'", kMaxDepth, path.c_str());
+    // A deeper tree is a server that shows a folder inside itself.
+    if (depth >= WalkGuard::MaxDepth) {
+        LOG("Error: folders nested deeper than %d levels at '%s'", WalkGuard::MaxDepth, path.c_str());
         return false;
     }
     std::string here;

@@ -7,37 +7,30 @@
 #include "ftp/RemotePath.h"
 #include "model/DataItem.h"
 #include "session/FtpSession.h"
+#include "session/WalkGuard.h"
 
 #include <vector>
 
 namespace {
 
-// Links on the server can form cycles; no real tree is this deep.
-constexpr int kMaxDepth = 64;
-
-bool IsSameOrAncestor(const std::string& folder, const std::string& of) {
-    return folder == "/" || of == folder || of.rfind(folder + "/", 0) == 0;
-}
-
-// One level of the walk. folder is the absolute path of the folder entered (logical: links
-// included), chain the folders entered on the way down.
+// One level of the walk; the guard holds the folders entered on the way down (logical: links included).
 class SizeWalk {
 public:
     SizeWalk(FtpSession& session, SizeTotals& totals, const SizeProgress* progress)
         : session_(session), totals_(totals), progress_(progress) {}
 
-    bool Walk(const std::string& path, std::vector<std::string>& chain) {
+    bool Walk(const std::string& path, WalkGuard& chain) {
         LOG("DirSize (%s)", path.c_str());
         const std::string remembered = session_.Details().CurrentFolder;
         session_.SetTransferMode(true);
-        if (static_cast<int>(chain.size()) >= kMaxDepth) {
-            LOG("Error: folders nested deeper than %d levels at '%s'", kMaxDepth, path.c_str());
+        if (!chain.MayDescend()) {
+            LOG("Error: folders nested deeper than %d levels at '%s'", WalkGuard::MaxDepth, path.c_str());
             return false;
         }
         if (!session_.FTP_CHDIR(path, false))
             return false;
         const std::string here = session_.Details().CurrentFolder;
-        chain.push_back(here);
+        chain.Enter(here);
         Action("Counting", path);
         bool result = session_.FTP_LIST(nullptr, "", false, true);
         std::vector<std::string> descents;
@@ -56,7 +49,7 @@ public:
                 break;
             result = Walk(folder, chain);
         }
-        chain.pop_back();
+        chain.Leave();
         if (session_.AbortRequested()) {
             session_.Client().DiscardPendingReplies();
             result = false;
@@ -66,7 +59,7 @@ public:
     }
 
 private:
-    void Count(const ListingEntry& entry, const std::string& here, const std::vector<std::string>& chain,
+    void Count(const ListingEntry& entry, const std::string& here, const WalkGuard& chain,
                std::vector<std::string>& descents) {
         if (entry.EntryType == ListingEntryType::SymbolicLink) {
             Action("Resolving", entry.Name);
@@ -75,10 +68,7 @@ private:
                 ++totals_.folders;
                 // A link back to a folder on the way down would be walked for ever.
                 const std::string targetPath = NormalRemotePath(here, target);
-                bool cycle = false;
-                for (const std::string& folder : chain)
-                    cycle = cycle || IsSameOrAncestor(targetPath, folder);
-                if (cycle)
+                if (chain.LeadsBack(targetPath))
                     LOG("Link '%s' leads back to '%s': not walked", entry.Name.c_str(), targetPath.c_str());
                 else
                     descents.push_back(RemoteChildPath(here, entry.Name));  // the server follows the link
@@ -114,7 +104,7 @@ private:
 }  // namespace
 
 bool FTP_DirSize(FtpSession& session, const std::string& path, SizeTotals& totals, const SizeProgress* progress) {
-    std::vector<std::string> chain;
+    WalkGuard chain;
     return SizeWalk(session, totals, progress).Walk(path, chain);
 }
 

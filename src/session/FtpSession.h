@@ -63,6 +63,12 @@ public:
     // The transfer operation asks for an abort; the wrappers honour it.
     void SetAbortRequested(bool requested) { abortRequested_ = requested; }
     bool AbortRequested() const { return abortRequested_; }
+    // The protocol abort went out for this request; the transfer wrappers clear it when they return.
+    bool AbortSent() const { return abortSent_; }
+    void SetAbortSent(bool sent) { abortSent_ = sent; }
+    // The follow-up of an abort request (5 s, once): abortTimerElapsed when no transfer stopped it.
+    void StartAbortFollowUp();
+    void StopAbortFollowUp();
     bool AbortFollowUpActive() const;
     // Ends the running operation for good (the program is closing): the data and control connections
     // close under it and its failure is no longer reported.
@@ -112,6 +118,7 @@ signals:
     void serverDataReceived(const QString& data);  // for the site window while it is open
     void logLineAdded(const QString& line);
     void logCleared();
+    void abortTimerElapsed();
 
 private:
     void SetRemoteHeader(const std::string& text);

@@ -35,6 +35,7 @@ FtpSession::FtpSession(QObject* parent) : QObject(parent) {
     abortTimer_->setObjectName("AbortTimer");
     abortTimer_->setInterval(5000);
     abortTimer_->setSingleShot(true);
+    connect(abortTimer_, &QTimer::timeout, this, &FtpSession::abortTimerElapsed);
     connect(aliveCheckTimer_, &QTimer::timeout, this, [this] {
         if (!busy_.IsBusy())
             CheckConnectionAlive(false);
@@ -68,6 +69,10 @@ FtpSession::~FtpSession() {
 bool FtpSession::AliveCheckActive() const { return aliveCheckTimer_->isActive(); }
 
 bool FtpSession::AbortFollowUpActive() const { return abortTimer_->isActive(); }
+
+void FtpSession::StartAbortFollowUp() { abortTimer_->start(); }
+
+void FtpSession::StopAbortFollowUp() { abortTimer_->stop(); }
 
 void FtpSession::SetRemoteHeader(const std::string& text) {
     emit remoteHeaderChanged(QString::fromStdString(ReplaceName(text, details_.Name)));

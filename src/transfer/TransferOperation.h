@@ -1,8 +1,14 @@
 #pragma once
 
+#include "transfer/PerfTimer.h"
+#include "transfer/ProgressBar64.h"
+#include "transfer/TransferRate.h"
+
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class FtpSession;
@@ -52,7 +58,7 @@ public:
     void SetSpeedLimit(int bytesPerSecond) { speedLimit_ = bytesPerSecond; }
 
     // ---- The progress window ----
-    TformProgress& Window() { return *window_; }
+    TformProgress& Window();
     void SetAction(const std::string& action, const std::string& fileName);
     int AddReportLine(const std::string& text, bool done);
     // The variant of the recursive remote delete: blinks the activity dot once and shows the name.
@@ -63,8 +69,8 @@ public:
     void AdjustTotal(std::int64_t delta);
     // A file grew (a zip made before sending): the operation's total bytes grow too.
     void GrowTotal(std::int64_t delta);
-    enum class BarColour { Blue, Purple };
-    enum class BarText { None, Caption, Percentage };
+    using BarColour = TProgressBar64::Colour;
+    using BarText = TProgressBar64::TextMode;
     void SetFileBar(BarColour colour, const std::string& caption, std::int64_t value, std::int64_t maximum,
                     BarText mode);
     void SetTotalBar(BarColour colour, const std::string& caption, std::int64_t value, std::int64_t maximum,
@@ -82,6 +88,10 @@ public:
     void OnWork(std::int64_t count);
     void OnWorkEnd();
     void SetFullSpeed(bool checked);
+    bool FullSpeed() const { return fullSpeed_; }
+
+    // Tests drive the rate clock and the speed limit's 100 ms pauses.
+    void UseClock(CPerfTimer::Clock clock, std::int64_t ticksPerSecond, std::function<void(int milliseconds)> pause);
 
 signals:
     // The bracket opened or closed; the window disables the remote refresh and the pop-up menus.
@@ -89,9 +99,20 @@ signals:
     void operationEnded();
 
 private:
+    bool LimitActive() const;
+    void HoldToSpeedLimit(std::int64_t count);
+    void SendPendingAbort();
+    void OnAbortTimer();
+    void ShowRate(std::int64_t count, std::int64_t position);
+    void ResetBars();
+    void SetBar(TProgressBar64& bar, BarColour colour, const std::string& caption, std::int64_t value,
+                std::int64_t maximum, BarText mode);
+    // value " of " maximum in short sizes.
+    static std::string ProgressCaption(const TProgressBar64& bar);
+
     FtpSession& session_;
     QWidget* mainWindow_;
-    TformProgress* window_ = nullptr;
+    QPointer<TformProgress> window_;  // the main window may take it down first
     Kind kind_ = RemoteOperation;
     bool active_ = false;
     std::int64_t totalFiles_ = 0;
@@ -103,4 +124,11 @@ private:
     std::int64_t resumeOffset_ = 0;
     bool resuming_ = false;
     int speedLimit_ = 0;
+    bool fullSpeed_ = false;
+    bool totalSoFar_ = false;  // the total bar shows only the bytes so far
+    std::int64_t rateBase_ = 0;
+    std::int64_t lastCount_ = 0;  // bytes of the running data transfer so far
+    CPerfTimer rateTimer_;
+    CRateMeter rateMeter_;
+    std::function<void(int milliseconds)> pause_;
 };

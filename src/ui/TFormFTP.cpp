@@ -6,6 +6,7 @@
 #include "model/RemoteColumnWidths.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
+#include "transfer/TransferOperation.h"
 #include "ui/InputHold.h"
 #include "ui/PromptForm.h"
 #include "ui/ScreenshotHook.h"
@@ -64,6 +65,8 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
                             actionShellMenu, actionShowHidden, actionExplorer, actionSyncBrowse},
                            this);
     WireSession();
+    WireTransfers();
+    SetUpTransferCommands();
     InstallConnectDialogs();
     session_->Busy().SetInputHold(new InputHold(this, btnAbort));
 }
@@ -73,6 +76,7 @@ TFormFTP::~TFormFTP() {
     SaveSplitters();
     DeleteTemporaryFiles();
     // The panes and the session go before the widgets they drive.
+    delete transfers_;
     delete local_;
     delete remote_;
     delete session_;

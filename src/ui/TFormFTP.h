@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLineParameters.h"
+#include "transfer/TransferHooks.h"
 
 #include <QMainWindow>
 
@@ -29,6 +30,7 @@ class QToolBar;
 class QTreeView;
 class RemotePane;
 class TformQuick;
+class TransferOperation;
 
 // The program's one long-lived window: layout, commands, menus and dialogs. It
 // owns the FTP session and both panes and wires them together; this header
@@ -44,6 +46,9 @@ public:
     FtpSession& Session() { return *session_; }
     RemotePane& Remote() { return *remote_; }
     LocalPane& Local() { return *local_; }
+
+    // ---- Transfers: src/ui/TransferWiring.cpp ----
+    TransferOperation& Transfers() { return *transfers_; }
 
     // ---- Window frame, layout, position and close: src/ui/TFormFTP.cpp, src/ui/MainWindowLayout.cpp ----
     void ApplySettings();
@@ -168,6 +173,14 @@ public:
     QAction* actionShowHidden = nullptr;
     QAction* actionExplorer = nullptr;
 
+    // ---- Download and upload commands: src/ui/TransferCommands.cpp ----
+    // The remote selection into the local pane's folder.
+    void OnDownload();
+    // The local selection into the current remote folder.
+    void OnUpload();
+    // What the filter and compression lend the engines; empty until they install it.
+    TransferHooks transferHooks;
+
     // ---- Start-up connection and second instance: src/ui/Startup.cpp ----
     // First tick of mStartupTimer: opens the connection named by "/C" or the "Startup" setting.
     void OnStartupTimer();
@@ -229,12 +242,18 @@ private:
     void RestoreSplitters();
     void SaveSplitters();
     void DeleteTemporaryFiles();
+    // While a transfer runs the remote refresh and the lists' pop-up menus are out of reach.
+    void WireTransfers();
+    void SetTransferLock(bool locked);
+    // Shortcuts, hints, the "Transfer" menu and the handlers of Download and Upload.
+    void SetUpTransferCommands();
 
     std::unique_ptr<QTemporaryDir> temporaryDir_;
     FtpSession* session_ = nullptr;
     std::unique_ptr<IconCache> iconCache_;
     RemotePane* remote_ = nullptr;
     LocalPane* local_ = nullptr;
+    TransferOperation* transfers_ = nullptr;
     bool shownOnce_ = false;
     bool inFirstShow_ = false;
     QTimer* pleaseWaitBlink_ = nullptr;

@@ -7,9 +7,11 @@
 #include "support/VsftpdServer.h"
 #include "ui/TFormFTP.h"
 
-TestServer::TestServer(ServerKind kind) {
+TestServer::TestServer(ServerKind kind, int rate) {
     if (kind == ServerKind::Pyftpdlib) {
-        auto server = std::make_shared<PyftpdlibServer>();
+        PyftpdlibServer::Options options;
+        options.rate = rate;
+        auto server = std::make_shared<PyftpdlibServer>(options);
         port = server->Port();
         user = server->Settings().user;
         password = server->Settings().password;
@@ -17,7 +19,9 @@ TestServer::TestServer(ServerKind kind) {
         remoteFolder = std::string("/");  // GCC 12 at -O3 warns falsely (-Wrestrict) about assigning "/"
         process = server;
     } else {
-        auto server = std::make_shared<VsftpdServer>();
+        VsftpdServer::Options options;
+        options.rate = rate;
+        auto server = std::make_shared<VsftpdServer>(options);
         port = server->Port();
         user = "anonymous";
         password = "tester@example.org";

@@ -15,7 +15,8 @@ enum class ServerKind { Pyftpdlib, Vsftpd };
 
 // A real server and what a definition needs to reach the folder the tests may write in.
 struct TestServer {
-    explicit TestServer(ServerKind kind);
+    // rate: bytes per second on data connections, 0 for no limit.
+    explicit TestServer(ServerKind kind, int rate = 0);
     ~TestServer();
     int port = 0;
     std::string user;

@@ -77,6 +77,10 @@ void WriteConfig(const std::string& path, const std::string& root, const std::st
               "syslog_enable=NO\n"
               "dirmessage_enable=NO\n"
               "use_localtime=YES\n"
+              // Dot-files are listed and TYPE A converts line ends, as most servers do.
+              "force_dot_files=YES\n"
+              "ascii_upload_enable=YES\n"
+              "ascii_download_enable=YES\n"
               "ftpd_banner=vsftpd test server ready.\n"
               "anon_max_rate="
            << rate << "\n";

@@ -1,0 +1,132 @@
+#include "transfer/OverwriteDecisions.h"
+
+#include "app/DateTime.h"
+#include "app/DebugLog.h"
+#include "config/Config.h"
+#include "model/DataItem.h"
+#include "model/SizeText.h"
+#include "session/FtpSession.h"
+#include "transfer/RemoteListing.h"
+#include "transfer/TransferHooks.h"
+#include "transfer/TransferOperation.h"
+#include "ui/UiFacade.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+namespace {
+
+// Times are compared in whole seconds: the two sides keep different fractions.
+long long Seconds(double days) { return std::llround(days * 86400.0); }
+
+QDateTime FromDays(double days) {
+    const double whole = std::floor(days);
+    const auto milliseconds = static_cast<qint64>(std::llround((days - whole) * 86400000.0));
+    return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(whole)), QTime(0, 0)).addMSecs(milliseconds);
+}
+
+}  // namespace
+
+OverwriteDecisions::OverwriteDecisions(FtpSession& session, TransferOperation& operation, const TransferHooks& hooks)
+    : session_(session), operation_(operation), hooks_(hooks) {}
+
+std::string OverwriteDecisions::FileLine(std::int64_t size, double modified) {
+    const QDateTime moment = FromDays(modified);
+    const QLocale locale;
+    return "size=" + FormatBytes(size) + " bytes, modified=" +
+           locale.toString(moment.time(), QLocale::ShortFormat).toStdString() + " " +
+           locale.toString(moment.date(), QLocale::ShortFormat).toStdString();
+}
+
+double OverwriteDecisions::CorrectedRemoteTime(double modified) const {
+    if (!TheProgramSettings().ConfirmForTZ())
+        return modified;
+    return modified + (session_.LocalZoneOffset() - session_.Details().TZ) / 24.0;
+}
+
+bool OverwriteDecisions::ResumeChosen() const { return asked_ && StandingOverwriteAnswers().resumePressed; }
+
+bool OverwriteDecisions::DecideLocalTarget(const CDataItem* remote, const std::string& localPath) {
+    asked_ = false;
+    if (hooks_.SkipsOverwritePrompt(false))
+        return true;
+    const ProgramSettings& settings = TheProgramSettings();
+    struct stat local{};
+    const bool exists = ::stat(localPath.c_str(), &local) == 0;
+    const bool readOnly = exists && (local.st_mode & S_IWUSR) == 0;
+    const OverwriteAnswers standing = StandingOverwriteAnswers();
+    bool answer = true;
+    if ((readOnly || !standing.overwriteAll) && settings.PromptLOW() && exists) {
+        const double remoteTime = remote ? CorrectedRemoteTime(remote->Modified) : 0;
+        const double localTime = LocalDateTimeFromTime(local.st_mtime).value_or(0);
+        if (standing.skipAll) {
+            answer = false;
+        } else if (!settings.PromptLOWNewer() || Seconds(localTime) + 1 >= Seconds(remoteTime)) {
+            const std::string name = localPath.substr(localPath.find_last_of('/') + 1);
+            std::string message = std::string("Warning, a ") + (readOnly ? "read-only " : "") + "file named \"" +
+                                  name + "\"already exists on the local system.\n\nLocal  file: " +
+                                  FileLine(local.st_size, localTime) + "\n";
+            bool offerResume = false;
+            if (remote) {
+                message += "Remote file: " + FileLine(remote->Size, remoteTime) + "\n";
+                operation_.SetResumeOffset(local.st_size);
+                // A text file's local size is not the server's offset once its line ends were converted.
+                offerResume = local.st_size < remote->Size && !settings.IsTextFile(name) &&
+                              session_.FTP_CanResume(false);
+                if (offerResume)
+                    message += "\nIf the download of this file was previously interrupted, you can attempt to Resume "
+                               "the download else select between Overwrite or Skip.";
+            }
+            Ui().Beep();
+            answer = AskOverwrite("File exists on local system", message, offerResume, !operation_.LastFile());
+            asked_ = true;
+        }
+    }
+    if (answer && readOnly && ::chmod(localPath.c_str(), (local.st_mode & 07777) | S_IWUSR) != 0)
+        LOG("Error: cannot make '%s' writable", localPath.c_str());
+    return answer;
+}
+
+bool OverwriteDecisions::DecideRemoteTarget(std::int64_t localSize, double localTime, const std::string& remoteName,
+                                            bool compressed, const RemoteListing* listing) {
+    asked_ = false;
+    if (hooks_.SkipsOverwritePrompt(true))
+        return true;
+    const ProgramSettings& settings = TheProgramSettings();
+    const OverwriteAnswers standing = StandingOverwriteAnswers();
+    if (standing.overwriteAll || !settings.PromptROW())
+        return true;
+    const std::string target = remoteName + (compressed ? ".zip" : "");
+    CDataItem asked;
+    const CDataItem* existing = nullptr;
+    if (listing)
+        existing = listing->Find(target);
+    else if (session_.FTP_Exists(target, &asked))
+        existing = &asked;
+    if (!existing)
+        return true;
+    if (standing.skipAll)
+        return false;
+    const double remoteTime = CorrectedRemoteTime(existing->Modified);
+    if (settings.PromptROWNewer() && !(Seconds(remoteTime) + 1 > Seconds(localTime)))
+        return true;
+    std::string message = "Warning, the file \"" + target + "\" already exists on the remote system.\n\nLocal  file: " +
+                          FileLine(localSize, localTime) + "\nRemote file: " + FileLine(existing->Size, remoteTime) +
+                          "\n";
+    // A text file goes up with converted line ends: the remote size is no offset into the local file.
+    const bool offerResume = session_.Details().ResumeSupported && existing->Size > 0 &&
+                             existing->Size < localSize && !settings.IsTextFile(target);
+    if (offerResume) {
+        operation_.SetResumeOffset(existing->Size);
+        message += "\nIf the upload of this file was previously interrupted, you can attempt to Resume the upload else "
+                   "select between Overwrite or Skip.";
+    }
+    Ui().Beep();
+    asked_ = true;
+    return AskOverwrite("File exists on remote system", message, offerResume, !operation_.LastFile());
+}

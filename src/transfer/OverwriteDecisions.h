@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CDataItem;
+class FtpSession;
+class RemoteListing;
+class TransferOperation;
+struct TransferHooks;
+
+// Whether a target that exists may be written: overwritten, resumed or skipped, from the
+// confirmation settings, the only-if-newer rule, the standing "Always " answers and the filter.
+class OverwriteDecisions {
+public:
+    OverwriteDecisions(FtpSession& session, TransferOperation& operation, const TransferHooks& hooks);
+
+    // A download to localPath; remote is the file on the server, none for a file a zip would unpack to.
+    bool DecideLocalTarget(const CDataItem* remote, const std::string& localPath);
+    // An upload of a file of this size and time under remoteName (+ ".zip" when compressed), looked up
+    // in listing when given, else on the server.
+    bool DecideRemoteTarget(std::int64_t localSize, double localTime, const std::string& remoteName, bool compressed,
+                            const RemoteListing* listing);
+    // The question of the last decision was answered "&Resume": only then does that file resume.
+    bool ResumeChosen() const;
+
+    // "size=1,234 bytes, modified=<time> <date>".
+    static std::string FileLine(std::int64_t size, double modified);
+    // A remote time as the local clock reads it, when "ConfirmForTZ" is on.
+    double CorrectedRemoteTime(double modified) const;
+
+private:
+    FtpSession& session_;
+    TransferOperation& operation_;
+    const TransferHooks& hooks_;
+    bool asked_ = false;
+};

@@ -1,0 +1,258 @@
+#include "transfer/TformProgress.h"
+
+#include "config/Config.h"
+#include "transfer/ProgressBar64.h"
+#include "ui/UiFacade.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kStateRole = Qt::UserRole + 1;
+const char* const kStoragePath = "/storage/";
+
+QIcon StateIcon(const QStyle& style, ReportState state) {
+    switch (state) {
+    case ReportState::Failed:
+        return style.standardIcon(QStyle::SP_MessageBoxCritical);
+    case ReportState::Done:
+        return style.standardIcon(QStyle::SP_DialogApplyButton);
+    case ReportState::Complete:
+        return style.standardIcon(QStyle::SP_DialogOkButton);
+    case ReportState::Aborted:
+        return style.standardIcon(QStyle::SP_BrowserStop);
+    case ReportState::None:
+        break;
+    }
+    return {};
+}
+
+}  // namespace
+
+TformProgress::TformProgress(QWidget* owner) : QWidget(owner, Qt::Tool) {
+    setObjectName("formProgress");
+    setWindowTitle("Transfer Progress");
+    BuildLayout();
+    storageTimer = new QTimer(this);
+    storageTimer->setObjectName("storageTimer");
+    storageTimer->setSingleShot(true);
+    storageTimer->setInterval(kStorageShownMs);
+    connect(storageTimer, &QTimer::timeout, lblStorage, &QWidget::hide);
+    connect(btnDetails, &QPushButton::clicked, this, [this] { SetDetailsShown(!DetailsShown()); });
+    connect(cbFullSpeed, &QCheckBox::clicked, this, &TformProgress::fullSpeedClicked);
+    connect(btnMinimise, &QPushButton::clicked, this, &TformProgress::minimiseClicked);
+    connect(btnAbort, &QPushButton::clicked, this, &TformProgress::OnButton);
+    connect(lblStorage, &QLabel::linkActivated, this,
+            [] { OpenWebAddress(HttpAddress(TheProgramSettings().makerHost, kStoragePath)); });
+}
+
+void TformProgress::BuildLayout() {
+    auto* layout = new QVBoxLayout(this);
+
+    auto* actionRow = new QHBoxLayout;
+    shpActivity = new QLabel(this);
+    shpActivity->setObjectName("shpActivity");
+    shpActivity->setFixedSize(10, 10);
+    lblAction = new QLabel(this);
+    lblAction->setObjectName("lblAction");
+    lblCurrentFile = new QLabel(this);
+    lblCurrentFile->setObjectName("lblCurrentFile");
+    lblCurrentFile->setMinimumWidth(50);
+    lblCurrentFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    actionRow->addWidget(shpActivity);
+    actionRow->addWidget(lblAction);
+    actionRow->addWidget(lblCurrentFile, 1);
+    layout->addLayout(actionRow);
+
+    const auto addBar = [this, layout](QLabel*& caption, TProgressBar64*& bar, const char* text, const char* name,
+                                       const char* hint) {
+        caption = new QLabel(text, this);
+        bar = new TProgressBar64(this);
+        bar->setObjectName(name);
+        bar->setToolTip(hint);
+        caption->setToolTip(hint);
+        layout->addWidget(caption);
+        layout->addWidget(bar);
+    };
+    addBar(lblFileCaption, progFile, "Current File", "progFile", "Progress of the  current file");
+    addBar(lblTotalCaption, progTotal, "All Files", "progTotal", "Progress of complete operation");
+
+    auto* counterRow = new QHBoxLayout;
+    lblAllFiles = new QLabel(this);
+    lblAllFiles->setObjectName("lblAllFiles");
+    lblAllFiles->setToolTip("Transfer counter");
+    lblRate = new QLabel(this);
+    lblRate->setObjectName("lblRate");
+    lblRate->setToolTip("Current rate and the time left");
+    counterRow->addWidget(lblAllFiles);
+    counterRow->addStretch(1);
+    counterRow->addWidget(lblRate);
+    layout->addLayout(counterRow);
+
+    auto* buttonRow = new QHBoxLayout;
+    btnDetails = new QPushButton("Details", this);
+    btnDetails->setObjectName("btnDetails");
+    btnDetails->setToolTip("Show progress details");
+    cbFullSpeed = new QCheckBox("Full Speed", this);
+    cbFullSpeed->setObjectName("cbFullSpeed");
+    cbFullSpeed->setToolTip("Transfer at maximum speed");
+    btnMinimise = new QPushButton("Minimise", this);
+    btnMinimise->setObjectName("btnMinimise");
+    btnMinimise->setToolTip("Minimise Parvane");
+    btnAbort = new QPushButton("Abort", this);
+    btnAbort->setObjectName("btnAbort");
+    buttonRow->addWidget(btnDetails);
+    buttonRow->addWidget(cbFullSpeed);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(btnMinimise);
+    buttonRow->addWidget(btnAbort);
+    layout->addLayout(buttonRow);
+
+    lblStorage = new QLabel("<a href=\"storage\">Need Secure Online Storage?</a>", this);
+    lblStorage->setObjectName("lblStorage");
+    lblStorage->setToolTip("Find out about secure online storage");
+    layout->addWidget(lblStorage);
+
+    pnlDetails = new QWidget(this);
+    pnlDetails->setObjectName("pnlDetails");
+    auto* detailsLayout = new QVBoxLayout(pnlDetails);
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    lvReport = new QListWidget(pnlDetails);
+    lvReport->setObjectName("lvReport");
+    detailsLayout->addWidget(lvReport);
+    pnlDetails->setFixedHeight(kDetailsHeight);
+    pnlDetails->hide();
+    layout->addWidget(pnlDetails);
+    layout->addStretch(1);
+
+    layout->activate();
+    resize(420, height());
+    ShowActivity();
+}
+
+void TformProgress::Open(bool showDetails, bool fullSpeedOffered) {
+    finished_ = false;
+    cbFullSpeed->setChecked(false);
+    cbFullSpeed->setVisible(fullSpeedOffered);
+    lvReport->clear();
+    btnAbort->setText("Abort");
+    btnAbort->setEnabled(true);
+    if (DetailsShown() != showDetails)
+        SetDetailsShown(showDetails);
+    lblRate->clear();
+    lblStorage->show();
+    storageTimer->start();
+    show();
+    raise();
+    btnAbort->setFocus();
+}
+
+void TformProgress::Finish() {
+    finished_ = true;
+    if (!DetailsShown()) {
+        close();
+        return;
+    }
+    btnAbort->setEnabled(true);
+    btnAbort->setText("Close");
+}
+
+bool TformProgress::DetailsShown() const { return !pnlDetails->isHidden(); }
+
+void TformProgress::SetDetailsShown(bool shown) {
+    if (DetailsShown() == shown)
+        return;
+    const int change = shown ? kDetailsHeight : -kDetailsHeight;
+    pnlDetails->setVisible(shown);
+    resize(width(), height() + change);
+}
+
+void TformProgress::SetAction(const std::string& action, const std::string& fileName) {
+    lblAction->setText(QString::fromStdString(action));
+    SetFileName(fileName);
+}
+
+void TformProgress::SetFileName(const std::string& fileName) {
+    fileName_ = fileName;
+    ShowFileName();
+}
+
+void TformProgress::ShowFileName() {
+    const QString name = QString::fromStdString(fileName_);
+    lblCurrentFile->setToolTip(name);
+    lblCurrentFile->setText(lblCurrentFile->fontMetrics().elidedText(name, Qt::ElideRight, lblCurrentFile->width()));
+}
+
+int TformProgress::AddReportLine(const std::string& text, ReportState state) {
+    auto* item = new QListWidgetItem(QString::fromStdString(text), lvReport);
+    item->setData(kStateRole, static_cast<int>(state));
+    item->setIcon(StateIcon(*style(), state));
+    lvReport->scrollToItem(item);
+    return lvReport->count() - 1;
+}
+
+void TformProgress::SetReportState(int line, ReportState state) {
+    QListWidgetItem* item = lvReport->item(line);
+    if (!item)
+        return;
+    item->setData(kStateRole, static_cast<int>(state));
+    item->setIcon(StateIcon(*style(), state));
+}
+
+ReportState TformProgress::ReportLineState(int line) const {
+    const QListWidgetItem* item = lvReport->item(line);
+    return item ? static_cast<ReportState>(item->data(kStateRole).toInt()) : ReportState::None;
+}
+
+void TformProgress::SetActivity(bool on) {
+    activity_ = on;
+    lit_ = on;
+    ShowActivity();
+}
+
+void TformProgress::BlinkActivity() {
+    lit_ = !lit_;
+    ShowActivity();
+}
+
+void TformProgress::ShowActivity() {
+    shpActivity->setStyleSheet(lit_ ? "background: #00c000; border-radius: 5px;"
+                                    : "background: #c0c0c0; border-radius: 5px;");
+}
+
+void TformProgress::SetAbortEnabled(bool enabled) { btnAbort->setEnabled(enabled); }
+
+void TformProgress::OnButton() {
+    if (finished_)
+        close();
+    else
+        emit abortClicked();
+}
+
+void TformProgress::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        emit minimiseClicked();
+}
+
+void TformProgress::closeEvent(QCloseEvent* event) {
+    // While an operation runs this window holds its only Abort button.
+    if (!finished_)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
+}
+
+void TformProgress::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ShowFileName();
+}

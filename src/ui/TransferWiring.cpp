@@ -1,0 +1,37 @@
+#include "ui/TFormFTP.h"
+
+#include "local/LocalPane.h"
+#include "model/FileListView.h"
+#include "transfer/TransferOperation.h"
+
+#include <QAbstractItemView>
+#include <QListView>
+#include <QTreeView>
+#include <QAction>
+#include <QPushButton>
+
+void TFormFTP::WireTransfers() {
+    transfers_ = new TransferOperation(*session_, this);
+    connect(transfers_, &TransferOperation::operationStarted, this, [this] { SetTransferLock(true); });
+    connect(transfers_, &TransferOperation::operationEnded, this, [this] {
+        SetTransferLock(false);
+        local_->RunPendingLocalRefresh();
+    });
+    // The footer's Abort shows with the busy mark; during a transfer it stops the transfer.
+    connect(btnAbort, &QPushButton::clicked, this, [this] {
+        if (transfers_->Active())
+            transfers_->RequestAbort();
+    });
+}
+
+void TFormFTP::SetTransferLock(bool locked) {
+    // Back to what the connection and the busy mark allow, not simply on.
+    actionRefreshRemote->setEnabled(!locked && IsConnected());
+    if (!locked)
+        UpdateRemoteCommands();
+    for (FileListView* list : {lvLocal, lvRemote}) {
+        for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list->DetailsView()),
+                                        static_cast<QAbstractItemView*>(list->ListView())})
+            view->setContextMenuPolicy(locked ? Qt::NoContextMenu : Qt::ActionsContextMenu);
+    }
+}

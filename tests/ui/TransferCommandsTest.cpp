@@ -1,0 +1,83 @@
+// The window's Download and Upload commands drive the engines between the two panes.
+#include "local/LocalPane.h"
+#include "model/FileListView.h"
+#include "remote/RemotePane.h"
+#include "session/SessionFixture.h"
+#include "support/SettingsGuard.h"
+#include "support/TestEnvironment.h"
+#include "support/WaitFor.h"
+#include "ui/TFormFTP.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QMenu>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class TransferCommandsTest : public WindowSessionTest {
+protected:
+    // Selects the row of list whose first column reads name, once the list shows it.
+    static void SelectName(FileListView* list, const std::string& name) {
+        QAbstractItemModel* model = list->model();
+        const auto rowOf = [model, &name] {
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->index(row, 0).data().toString().toStdString() == name)
+                    return row;
+            return -1;
+        };
+        ASSERT_TRUE(WaitFor([&] { return rowOf() >= 0; })) << name;
+        list->selectionModel()->select(model->index(rowOf(), 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    SettingsGuard settings;
+};
+
+TEST_F(TransferCommandsTest, ShortcutsMenuAndBothDirections) {
+    EXPECT_EQ(form->actionDownload->shortcut(), QKeySequence("Ctrl+D"));
+    EXPECT_EQ(form->actionUpload->shortcut(), QKeySequence("Ctrl+U"));
+    EXPECT_EQ(form->actionDownload->toolTip(), "Download selected file(s) from the server");
+    EXPECT_EQ(form->actionUpload->toolTip(), "Upload selected file(s) to the server");
+    const QMenu* menu = form->findChild<QMenu*>("mnuTransfer");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions().contains(form->actionDownload));
+    EXPECT_TRUE(menu->actions().contains(form->actionUpload));
+
+    TestServer server(ServerKind::Pyftpdlib);
+    std::ofstream(server.localFolder + "/remote.bin") << "from the server";
+    const std::string local = testenv::MakeTempDir("commands");
+    std::ofstream(local + "/local.bin") << "from here";
+    UseServer(server);
+    form->show();
+    ConnectOrFail();
+    form->Local().ChangeLocalFolder(local);
+    form->Remote().ChangeRemoteFolder("/");
+
+    SelectName(form->lvRemote, "remote.bin");
+    form->UpdateRemoteCommands();
+    form->actionDownload->trigger();
+    EXPECT_EQ(testenv::ReadFile(local + "/remote.bin"), "from the server");
+    // The local list shows the new file.
+    const auto localListed = [this] {
+        for (const auto& item : form->Local().Entries())
+            if (item->Name == "remote.bin")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitFor(localListed));
+
+    SelectName(form->lvLocal, "local.bin");
+    form->UpdateLocalCommands();
+    form->actionUpload->trigger();
+    EXPECT_EQ(testenv::ReadFile(server.localFolder + "/local.bin"), "from here");
+    bool listed = false;
+    for (const auto& item : form->Remote().Entries())
+        listed = listed || item->Name == "local.bin";
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(Messages().empty());
+}
+
+}  // namespace
