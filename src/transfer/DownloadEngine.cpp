@@ -5,13 +5,14 @@
 #include "config/Config.h"
 #include "ftp/ListingParser.h"
 #include "ftp/RemotePath.h"
+#include "local/LocalFill.h"
 #include "model/DataItem.h"
 #include "model/FtpTreeView.h"
 #include "remote/RemotePane.h"
 #include "session/DirSize.h"
 #include "session/FtpSession.h"
 #include "session/WalkGuard.h"
-#include "local/LocalFill.h"
+#include "transfer/LocalFileKind.h"
 #include "transfer/LocalNames.h"
 #include "transfer/TransferHooks.h"
 #include "transfer/TransferOperation.h"
@@ -29,16 +30,6 @@
 #include <vector>
 
 namespace {
-
-bool IsFolder(const std::string& path) {
-    struct stat info{};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool PathExists(const std::string& path) {
-    struct stat info{};
-    return ::lstat(path.c_str(), &info) == 0;
-}
 
 bool EndsWithZip(const std::string& path) {
     if (path.size() < 4)

@@ -4,6 +4,7 @@
 #include "config/Config.h"
 #include "model/SizeText.h"
 #include "session/FtpSession.h"
+#include "transfer/LocalFileKind.h"
 #include "transfer/TformProgress.h"
 #include "ui/UiFacade.h"
 
@@ -12,7 +13,6 @@
 #include <QWidget>
 
 #include <chrono>
-#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -26,11 +26,6 @@ constexpr double kRateWindowMs = 5000;
 std::string NamePart(const std::string& path) {
     const std::size_t separator = path.find_last_of("/\\");
     return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info{};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -214,7 +209,7 @@ void TransferOperation::ResetBars() {
 
 void TransferOperation::PlayCompletionSound() {
     const std::string soundFile = TheProgramSettings().SoundFile();
-    if (!soundFile.empty() && FileExists(soundFile))
+    if (!soundFile.empty() && IsRegularFile(soundFile))
         Ui().PlaySound(soundFile);
     else
         Ui().Beep();

@@ -2,13 +2,14 @@
 
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "local/LocalFill.h"
 #include "model/DataItem.h"
 #include "model/FtpTreeView.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
 #include "session/WalkGuard.h"
+#include "transfer/LocalFileKind.h"
 #include "transfer/LocalFolderContent.h"
-#include "local/LocalFill.h"
 #include "transfer/LocalNames.h"
 #include "transfer/PutFile.h"
 #include "transfer/RemoteListing.h"
@@ -16,7 +17,6 @@
 #include "transfer/TransferOperation.h"
 #include "ui/UiFacade.h"
 
-#include <sys/stat.h>
 
 #include <cctype>
 #include <climits>
@@ -25,16 +25,6 @@
 #include <optional>
 
 namespace {
-
-bool IsFolder(const std::string& path) {
-    struct stat info{};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool IsLink(const std::string& path) {
-    struct stat info{};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
 
 // The folder as the file system knows it: links followed, so a walk sees when it comes back.
 std::string RealFolder(const std::string& path) {

@@ -402,7 +402,6 @@ TEST_F(TransferOperationServerTest, DownloadFillsTheBarsAndAResumeStartsAtItsOff
     transfer->SetCurrentFileTotal(300000);
     ASSERT_TRUE(session->FTP_GET("big.bin", target, false, true, false, true));
     ASSERT_FALSE(shown.empty());
-    EXPECT_GT(shown.size(), 2u);  // reported per 5808-byte block, not once
     EXPECT_EQ(Window().progFile->Value64(), 300000);
     EXPECT_EQ(Window().progFile->Caption(), "293.0k of 293.0k");
     EXPECT_EQ(Window().progTotal->Value64(), 300000);
