@@ -1,5 +1,6 @@
 #include "app/ConfigStores.h"
 #include "config/Config.h"
+#include "support/PrivateSettings.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -21,35 +20,10 @@ std::unique_ptr<QTemporaryDir> g_home;
 std::string g_homePath;
 int g_tempCounter = 0;
 
-void SetEnv(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
-
-// The public hosts of the Internet check and the version check are pointed at a
-// closed loopback port, so no test can reach the outside even when it forgets to.
-// The debug log goes to the private home, never beside the test binary.
-void WritePrivateSettings(const std::string& configHome, const std::string& home) {
-    const std::string folder = configHome + "/Oxwold/parvane";
-    QDir().mkpath(QString::fromStdString(folder));
-    std::ofstream ini(folder + "/parvane.ini");
-    ini << "[General]\n"
-           "InternetProbeHost1=127.0.0.1:9\n"
-           "InternetProbeHost2=127.0.0.1:9\n"
-           "VersionCheckHost=127.0.0.1:9\n"
-           "MakerHost=127.0.0.1:9\n"
-           "Logs="
-        << home << "/logs\n";
-}
-
 void SetUpPrivateHome() {
     g_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/parvane-test-XXXXXX");
     g_homePath = g_home->path().toStdString();
-    SetEnv("HOME", g_homePath);
-    SetEnv("XDG_CONFIG_HOME", g_homePath + "/.config");
-    SetEnv("XDG_DATA_HOME", g_homePath + "/.local/share");
-    SetEnv("XDG_CACHE_HOME", g_homePath + "/.cache");
-    SetEnv("XDG_RUNTIME_DIR", g_homePath + "/run");
-    QDir().mkpath(QString::fromStdString(g_homePath + "/run"));
-    ::chmod((g_homePath + "/run").c_str(), 0700);
-    WritePrivateSettings(g_homePath + "/.config", g_homePath);
+    UsePrivateHome(g_homePath);
 }
 
 // Every test must leave the settings it hands on pointing at loopback, in memory and in the store.

@@ -1,0 +1,294 @@
+// Moves one 1 GiB file and 1000 files of 64 KiB down and up through the whole transfer engine
+// (offscreen main window, progress window shown, speed limits off) and with the bare protocol
+// client, from a local vsftpd; reports each engine rate as a ratio to the client's, the longest
+// time the event loop went without a pass during those runs, and the rate a 200 kB/s download
+// limit really gives.
+#include "config/Config.h"
+#include "ftp/FtpClient.h"
+#include "model/DataItem.h"
+#include "remote/RemotePane.h"
+#include "session/FtpSession.h"
+#include "support/PrivateSettings.h"
+#include "support/TestEnvironment.h"
+#include "support/VsftpdServer.h"
+#include "transfer/DownloadEngine.h"
+#include "transfer/TransferOperation.h"
+#include "transfer/UploadEngine.h"
+#include "ui/TFormFTP.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t BigSize = 1024LL * 1024 * 1024;
+constexpr int SmallCount = 1000;
+constexpr std::int64_t SmallSize = 64 * 1024;
+constexpr int Rounds = 3;
+constexpr int LimitKBps = 200;
+constexpr std::int64_t LimitFileSize = LimitKBps * 1000LL * 10;  // ten seconds at the limit
+
+void WritePattern(const std::string& path, std::int64_t size) {
+    std::vector<char> block(1024 * 1024);
+    std::mt19937 generator(static_cast<unsigned>(size));
+    for (char& byte : block)
+        byte = static_cast<char>(generator());
+    std::ofstream file(path, std::ios::binary);
+    for (std::int64_t written = 0; written < size;) {
+        const std::int64_t count = std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), size - written);
+        file.write(block.data(), count);
+        written += count;
+    }
+}
+
+std::string SmallName(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%04d.bin", index);
+    return name;
+}
+
+void FreshFolder(const std::string& path) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    ::chmod(path.c_str(), 0777);
+}
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The longest time between two passes of the event loop while a measured run is going.
+class EventLoopGap {
+public:
+    EventLoopGap() {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Pass(); });
+        timer_.start();
+    }
+    void Begin() {
+        running_ = true;
+        last_ = Clock::now();
+    }
+    void End() {
+        Pass();
+        running_ = false;
+    }
+    double MaxMs() const { return maxMs_; }
+
+private:
+    void Pass() {
+        if (!running_)
+            return;
+        const Clock::time_point now = Clock::now();
+        maxMs_ = std::max(maxMs_, std::chrono::duration<double, std::milli>(now - last_).count());
+        last_ = now;
+    }
+
+    QTimer timer_;
+    bool running_ = false;
+    Clock::time_point last_;
+    double maxMs_ = 0;
+};
+
+class Bench {
+public:
+    Bench() : local_(testenv::MakeTempDir("local")) {
+        pub_ = server_.UploadFolder();
+        WritePattern(pub_ + "/big.bin", BigSize);
+        WritePattern(local_ + "/big.bin", BigSize);
+        WritePattern(pub_ + "/limited.bin", LimitFileSize);
+        std::filesystem::create_directories(pub_ + "/small");
+        std::filesystem::create_directories(local_ + "/small");
+        for (int i = 0; i < SmallCount; ++i) {
+            WritePattern(pub_ + "/small/" + SmallName(i), SmallSize);
+            WritePattern(local_ + "/small/" + SmallName(i), SmallSize);
+        }
+
+        TheProgramSettings().SetSpeedLimits(false);
+        form_.show();
+        FtpSession& session = form_.Session();
+        ConnectionDetails& details = session.Details();
+        details = ConnectionDetails();
+        details.Name = "bench";
+        details.Server = "127.0.0.1";
+        details.Port = server_.Port();
+        details.User = "anonymous";
+        details.Password = "bench@example.org";
+        details.Anonymous = true;
+        details.Passive = true;
+        session.Connect();
+        if (!session.LoggedIn())
+            throw std::runtime_error("cannot log in to the local vsftpd");
+        bufferSize_ = session.Client().RecvBufferSize;
+    }
+
+    // Uploads land in a fresh folder each round: anonymous users may not overwrite.
+    void Prepare() {
+        FreshFolder(pub_ + "/up");
+        FreshFolder(local_ + "/down");
+    }
+
+    double EngineDown(const std::string& name) {
+        return Best([&] {
+            CDataItemList selection;
+            Select(selection, "/pub", name);
+            Engine().downloads.DownloadSelection(selection, local_ + "/down");
+        });
+    }
+
+    double EngineUp(const std::string& name) {
+        return Best([&] {
+            CDataItemList selection;
+            selection.Add(CDataItem::NewFromPath(local_ + "/" + name));
+            Engine().uploads.UploadSelection(selection, "/pub/up");
+        });
+    }
+
+    double ClientDown(bool big) {
+        return Best([&] {
+            FtpClient client;
+            Connect(client);
+            if (big) {
+                client.Get("pub/big.bin", local_ + "/down/big.bin", true, false);
+                return;
+            }
+            std::filesystem::create_directories(local_ + "/down/small");
+            for (int i = 0; i < SmallCount; ++i)
+                client.Get("pub/small/" + SmallName(i), local_ + "/down/small/" + SmallName(i), true, false);
+        });
+    }
+
+    double ClientUp(bool big) {
+        return Best([&] {
+            FtpClient client;
+            Connect(client);
+            if (big) {
+                client.Put(local_ + "/big.bin", "pub/up/big.bin", false);
+                return;
+            }
+            client.MakeDir("pub/up/small");
+            for (int i = 0; i < SmallCount; ++i)
+                client.Put(local_ + "/small/" + SmallName(i), "pub/up/small/" + SmallName(i), false);
+        });
+    }
+
+    // Bytes per second a limited download really gets, on a connection without "Local Connection".
+    double LimitedRate() {
+        TheProgramSettings().SetSpeedLimits(true);
+        TheProgramSettings().downLimit = std::to_string(LimitKBps);
+        form_.Session().Details().HiSpeed = false;
+        Prepare();
+        CDataItemList selection;
+        Select(selection, "/pub", "limited.bin");
+        const Clock::time_point start = Clock::now();
+        Engine().downloads.DownloadSelection(selection, local_ + "/down");
+        const double seconds = Seconds(start);
+        TheProgramSettings().SetSpeedLimits(false);
+        if (std::filesystem::file_size(local_ + "/down/limited.bin") != static_cast<std::uintmax_t>(LimitFileSize))
+            throw std::runtime_error("the limited download did not arrive whole");
+        return static_cast<double>(LimitFileSize) / seconds;
+    }
+
+    EventLoopGap& Gap() { return gap_; }
+
+private:
+    struct Engines {
+        DownloadEngine downloads;
+        UploadEngine uploads;
+    };
+
+    Engines Engine() {
+        const TransferContext context{form_.Session(), form_.Transfers(), form_.transferHooks, &form_.Remote()};
+        return {DownloadEngine(context), UploadEngine(context)};
+    }
+
+    // The listed entry of name in folder, as the remote list would hand it over.
+    void Select(CDataItemList& selection, const std::string& folder, const std::string& name) {
+        FtpSession& session = form_.Session();
+        if (!session.FTP_CHDIR(folder, true) || !session.FTP_LIST(nullptr, "", true, true))
+            throw std::runtime_error("cannot list " + folder);
+        for (const ListingEntry& entry : session.Client().DirectoryListing())
+            if (entry.Name == name) {
+                CDataItem* item = selection.Add(CDataItem::NewFromListingEntry(entry, folder + "/"));
+                if (entry.EntryType == ListingEntryType::Directory)
+                    item->Flags = CDataItem::FolderFlag;
+                return;
+            }
+        throw std::runtime_error(name + " is not listed in " + folder);
+    }
+
+    void Connect(FtpClient& client) {
+        client.Host = "127.0.0.1";
+        client.Port = server_.Port();
+        client.Username = "anonymous";
+        client.Password = "bench@example.org";
+        client.Passive = true;
+        client.RecvBufferSize = bufferSize_;
+        client.SendBufferSize = bufferSize_;
+        client.Connect(5000);
+        client.Login();
+    }
+
+    // Best of a few rounds in seconds, each from fresh target folders.
+    double Best(const std::function<void()>& run) {
+        double best = 1e9;
+        for (int round = 0; round < Rounds; ++round) {
+            Prepare();
+            gap_.Begin();
+            const Clock::time_point start = Clock::now();
+            run();
+            best = std::min(best, Seconds(start));
+            gap_.End();
+        }
+        return best;
+    }
+
+    VsftpdServer server_;
+    std::string local_;
+    std::string pub_;
+    TFormFTP form_;
+    EventLoopGap gap_;
+    int bufferSize_ = 0;
+};
+
+void Report(const char* name, std::int64_t bytes, double engine, double client) {
+    const auto rate = [bytes](double seconds) { return static_cast<double>(bytes) / seconds / 1e6; };
+    std::printf("engine %s %.0f client %.0f ratio %.2f\n", name, rate(engine), rate(client), rate(engine) / rate(client));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    UsePrivateHome(testenv::PrivateHome());
+    QApplication application(argc, argv);
+    try {
+        Bench bench;
+        const std::int64_t smallBytes = SmallCount * SmallSize;
+        Report("big-down", BigSize, bench.EngineDown("big.bin"), bench.ClientDown(true));
+        Report("big-up", BigSize, bench.EngineUp("big.bin"), bench.ClientUp(true));
+        Report("small-down", smallBytes, bench.EngineDown("small"), bench.ClientDown(false));
+        Report("small-up", smallBytes, bench.EngineUp("small"), bench.ClientUp(false));
+        std::printf("event-loop gap max %.0f\n", bench.Gap().MaxMs());
+        std::printf("limit %d kB/s measured %.1f kB/s\n", LimitKBps, bench.LimitedRate() / 1000);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_engine: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
