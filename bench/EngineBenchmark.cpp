@@ -3,6 +3,7 @@
 // client, from a local vsftpd; reports each engine rate as a ratio to the client's, the longest
 // time the event loop went without a pass during those runs, and the rate a 200 kB/s download
 // limit really gives.
+#include "BenchFiles.h"
 #include "config/Config.h"
 #include "ftp/FtpClient.h"
 #include "model/DataItem.h"
@@ -26,42 +27,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <random>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
+using namespace benchfiles;
+
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int64_t BigSize = 1024LL * 1024 * 1024;
-constexpr int SmallCount = 1000;
-constexpr std::int64_t SmallSize = 64 * 1024;
 constexpr int Rounds = 3;
 constexpr int LimitKBps = 200;
 constexpr std::int64_t LimitFileSize = LimitKBps * 1000LL * 10;  // ten seconds at the limit
-
-void WritePattern(const std::string& path, std::int64_t size) {
-    std::vector<char> block(1024 * 1024);
-    std::mt19937 generator(static_cast<unsigned>(size));
-    for (char& byte : block)
-        byte = static_cast<char>(generator());
-    std::ofstream file(path, std::ios::binary);
-    for (std::int64_t written = 0; written < size;) {
-        const std::int64_t count = std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), size - written);
-        file.write(block.data(), count);
-        written += count;
-    }
-}
-
-std::string SmallName(int index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "f%04d.bin", index);
-    return name;
-}
 
 void FreshFolder(const std::string& path) {
     std::filesystem::remove_all(path);

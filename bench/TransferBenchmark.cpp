@@ -1,6 +1,7 @@
 // Downloads and uploads one 1 GiB file and 1000 files of 64 KiB from a local vsftpd, with the
 // client, with curl and with lftp, and prints the client's throughput as a ratio to each; then the
 // 1 GiB download over TLS from a vsftpd that requires it, against curl.
+#include "BenchFiles.h"
 #include "ftp/FtpClient.h"
 #include "support/ChildProcess.h"
 #include "support/TestCertificate.h"
@@ -16,36 +17,15 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr std::int64_t BigSize = 1024LL * 1024 * 1024;
-constexpr int SmallCount = 1000;
-constexpr std::int64_t SmallSize = 64 * 1024;
+using namespace benchfiles;
+
 constexpr int Rounds = 3;
-
-std::string SmallName(int index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "f%04d.bin", index);
-    return name;
-}
-
-void WritePattern(const std::string& path, std::int64_t size) {
-    std::vector<char> block(1024 * 1024);
-    std::mt19937 generator(static_cast<unsigned>(size));
-    for (char& byte : block)
-        byte = static_cast<char>(generator());
-    std::ofstream file(path, std::ios::binary);
-    for (std::int64_t written = 0; written < size;) {
-        const std::int64_t count = std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), size - written);
-        file.write(block.data(), count);
-        written += count;
-    }
-}
 
 void Run(const std::vector<std::string>& argv) {
     ChildProcess process(argv, "/dev/null");
