@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -33,6 +34,14 @@ inline void WritePattern(const std::string& path, std::int64_t size) {
         file.write(block.data(), count);
         written += count;
     }
+}
+
+// The big file as folder/big.bin and the small ones below folder/small.
+inline void WriteFileSet(const std::string& folder) {
+    WritePattern(folder + "/big.bin", BigSize);
+    std::filesystem::create_directories(folder + "/small");
+    for (int i = 0; i < SmallCount; ++i)
+        WritePattern(folder + "/small/" + SmallName(i), SmallSize);
 }
 
 }  // namespace benchfiles

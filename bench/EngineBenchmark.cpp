@@ -86,15 +86,9 @@ class Bench {
 public:
     Bench() : local_(testenv::MakeTempDir("local")) {
         pub_ = server_.UploadFolder();
-        WritePattern(pub_ + "/big.bin", BigSize);
-        WritePattern(local_ + "/big.bin", BigSize);
+        WriteFileSet(pub_);
+        WriteFileSet(local_);
         WritePattern(pub_ + "/limited.bin", LimitFileSize);
-        std::filesystem::create_directories(pub_ + "/small");
-        std::filesystem::create_directories(local_ + "/small");
-        for (int i = 0; i < SmallCount; ++i) {
-            WritePattern(pub_ + "/small/" + SmallName(i), SmallSize);
-            WritePattern(local_ + "/small/" + SmallName(i), SmallSize);
-        }
 
         TheProgramSettings().SetSpeedLimits(false);
         form_.show();

@@ -50,14 +50,8 @@ public:
     Bench() : local_(testenv::MakeTempDir("local")) {
         pub_ = server_.UploadFolder();
         url_ = "ftp://127.0.0.1:" + std::to_string(server_.Port()) + "/pub/";
-        WritePattern(pub_ + "/big.bin", BigSize);
-        WritePattern(local_ + "/big.bin", BigSize);
-        std::filesystem::create_directories(pub_ + "/small");
-        std::filesystem::create_directories(local_ + "/small");
-        for (int i = 0; i < SmallCount; ++i) {
-            WritePattern(pub_ + "/small/" + SmallName(i), SmallSize);
-            WritePattern(local_ + "/small/" + SmallName(i), SmallSize);
-        }
+        WriteFileSet(pub_);
+        WriteFileSet(local_);
         std::filesystem::create_directories(pub_ + "/up");
         ::chmod((pub_ + "/up").c_str(), 0777);
         SetSocketWaitHook([] {});

@@ -2,6 +2,7 @@
 
 #include "app/DateTime.h"
 #include "app/DebugLog.h"
+#include "app/TextTrim.h"
 #include "config/Config.h"
 #include "ftp/ListingParser.h"
 #include "ftp/RemotePath.h"
@@ -22,7 +23,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -30,15 +30,6 @@
 #include <vector>
 
 namespace {
-
-bool EndsWithZip(const std::string& path) {
-    if (path.size() < 4)
-        return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".zip";
-}
 
 void SetFileDate(const std::string& path, double modified) {
     const std::optional<std::time_t> time = TimeFromLocalDateTime(modified);
@@ -221,7 +212,7 @@ bool DownloadEngine::DownloadFile(const CDataItem& entry, const std::string& loc
         ok = GetFile(entry.Path, localPath, entry.Size, decisions_.ResumeChosen());
         if (ok && settings.SetFileDateDL())
             SetFileDate(localPath, decisions_.CorrectedRemoteTime(entry.Modified));
-        if (ok && decompress && EndsWithZip(localPath))
+        if (ok && decompress && AsciiUpper(ExtensionOf(localPath)) == ".ZIP")
             ok = Unpack(localPath, checkExisting);
         if (!ok)
             operation.SetReportState(line, ReportState::Failed);

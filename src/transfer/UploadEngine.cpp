@@ -1,6 +1,7 @@
 #include "transfer/UploadEngine.h"
 
 #include "app/DebugLog.h"
+#include "app/TextTrim.h"
 #include "config/Config.h"
 #include "local/LocalFill.h"
 #include "model/DataItem.h"
@@ -18,7 +19,6 @@
 #include "ui/UiFacade.h"
 
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -37,15 +37,6 @@ std::string ParentOf(const std::string& path) {
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-bool EndsWithZip(const std::string& name) {
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".zip";
 }
 
 }  // namespace
@@ -185,7 +176,7 @@ bool UploadEngine::SendAFile(const CDataItem& entry, const std::string& remoteNa
     operation.SetCurrentFileTotal(0);
     operation.SetResumeOffset(0);
     const int line = operation.AddReportLine(entry.FileName(), false);
-    const bool compress = hooks.Compressing() && !EndsWithZip(entry.FileName());
+    const bool compress = hooks.Compressing() && AsciiUpper(ExtensionOf(entry.FileName())) != ".ZIP";
     const std::string target = remoteName + (compress ? ".zip" : "");
     if (hooks.FilterOn(true) &&
         !hooks.AcceptsUpload(entry, listing ? listing->Find(target) : nullptr, target)) {
