@@ -23,7 +23,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -240,10 +239,8 @@ bool DownloadEngine::Unpack(const std::string& zipPath, bool checkExisting) {
     TransferOperation& operation = context_.operation;
     operation.SetFileBar(TransferOperation::BarColour::Purple, "", 0, 100, TransferOperation::BarText::Percentage);
     operation.SetAction("Decompressing", zipPath.substr(zipPath.find_last_of('/') + 1));
-    if (!hooks.Decompress(zipPath, target))
-        return false;
-    std::remove(zipPath.c_str());
-    return true;
+    // Decompress removes the zip itself: only it knows whether the zip was unpacked or kept.
+    return hooks.Decompress(zipPath, target);
 }
 
 bool DownloadEngine::GetFile(const std::string& remotePath, const std::string& localPath, std::int64_t size,

@@ -7,6 +7,7 @@
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
 #include "transfer/TransferOperation.h"
+#include "ui/CompressionWiring.h"
 #include "ui/InputHold.h"
 #include "ui/PromptForm.h"
 #include "ui/ScreenshotHook.h"
@@ -66,6 +67,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
                            this);
     WireSession();
     WireTransfers();
+    WireCompression(*this);
     SetUpTransferCommands();
     InstallConnectDialogs();
     session_->Busy().SetInputHold(new InputHold(this, btnAbort));
