@@ -1,4 +1,5 @@
 // The window's Download and Upload commands drive the engines between the two panes.
+#include "config/Config.h"
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
@@ -77,6 +78,35 @@ TEST_F(TransferCommandsTest, ShortcutsMenuAndBothDirections) {
     for (const auto& item : form->Remote().Entries())
         listed = listed || item->Name == "local.bin";
     EXPECT_TRUE(listed);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(TransferCommandsTest, CompressionToggleSendsAZipAndUnpackingBringsTheFileBack) {
+    TestServer server(ServerKind::Pyftpdlib);
+    const std::string local = testenv::MakeTempDir("commands");
+    std::ofstream(local + "/notes.txt") << "packed on the way";
+    UseServer(server);
+    form->show();
+    ConnectOrFail();
+    form->Local().ChangeLocalFolder(local);
+    form->Remote().ChangeRemoteFolder("/");
+
+    form->actionCompress->setChecked(true);
+    SelectName(form->lvLocal, "notes.txt");
+    form->UpdateLocalCommands();
+    form->actionUpload->trigger();
+    ASSERT_TRUE(std::filesystem::exists(server.localFolder + "/notes.txt.zip"));
+    EXPECT_FALSE(std::filesystem::exists(server.localFolder + "/notes.txt"));
+    EXPECT_TRUE(std::filesystem::is_empty(form->temporaryFolder));
+
+    std::filesystem::remove(local + "/notes.txt");
+    TheProgramSettings().SetDecompress(true);
+    form->Remote().ChangeRemoteFolder("/");
+    SelectName(form->lvRemote, "notes.txt.zip");
+    form->UpdateRemoteCommands();
+    form->actionDownload->trigger();
+    EXPECT_EQ(testenv::ReadFile(local + "/notes.txt"), "packed on the way");
+    EXPECT_FALSE(std::filesystem::exists(local + "/notes.txt.zip"));
     EXPECT_TRUE(Messages().empty());
 }
 
