@@ -94,17 +94,20 @@ TEST_F(CompressionTest, UploadSendsOneEntryZipsThatComeBackUnpacked) {
     EXPECT_TRUE(fs::is_empty(temporary));
     EXPECT_TRUE(Messages().empty());
 
-    // Back down with unpacking on: ours is unpacked, a foreign and a damaged zip stay as they came.
+    // Back down with unpacking on: ours is unpacked; a foreign zip, a damaged one and one whose entry
+    // differs only in case with no extension to change stay as they came.
     fs::remove(Local("a.txt"));
     fs::remove(Local("a.zip"));
     Write(OnServer("junk.txt.zip"), "PK not really");
+    MakeZip(OnServer("README.zip"), {{"readme", "differs in case only"}});
+    const std::string readme = testenv::ReadFile(OnServer("README.zip"));
     TheProgramSettings().SetDecompress(true);
     CDataItemList download;
-    SelectRemote(download, {"a.txt.zip", "a.zip", "junk.txt.zip"});
+    SelectRemote(download, {"a.txt.zip", "a.zip", "junk.txt.zip", "README.zip"});
     Downloads().DownloadSelection(download, localFolder);
 
     const std::map<std::string, std::string> expected = {
-        {"a.txt", text}, {"a.zip", packed}, {"junk.txt.zip", "PK not really"}};
+        {"a.txt", text}, {"a.zip", packed}, {"junk.txt.zip", "PK not really"}, {"README.zip", readme}};
     EXPECT_EQ(Tree(localFolder), expected);
     EXPECT_EQ(ModifiedTime(Local("a.txt")), written);
     EXPECT_TRUE(Messages().empty());
@@ -164,34 +167,53 @@ void StateSize(std::string& zip, std::uint32_t size) {
 }
 
 TEST_F(CompressionTest, DamagedZipIsKeptAsItArrived) {
-    const std::string content(200000, 'z');  // packs to a few hundred bytes
     struct Case {
         const char* what;
+        std::size_t size;  // of the entry's real data
         std::function<void(std::string&)> damage;
     };
+    // The disk below takes 64 KiB: only a zip that understates its size has more data than that, and
+    // it must not get to fill the disk.
     const std::vector<Case> cases = {
-        {"states less than it holds", [](std::string& zip) { StateSize(zip, 10); }},
-        {"states more than it holds", [](std::string& zip) { StateSize(zip, 50000000); }},
-        {"data damaged", [](std::string& zip) { zip[50] ^= 0x55, zip[60] ^= 0x55; }},
-        {"not a zip", [](std::string& zip) { zip = "PK" + std::string(300, '?'); }},
+        {"states less than it holds", 200000, [](std::string& zip) { StateSize(zip, 10); }},
+        {"states more than it holds", 20000, [](std::string& zip) { StateSize(zip, 50000000); }},
+        {"data damaged", 20000, [](std::string& zip) { zip[50] ^= 0x55, zip[60] ^= 0x55; }},
+        {"not a zip", 20000, [](std::string& zip) { zip = "PK" + std::string(300, '?'); }},
     };
+    const SmallDisk disk(64 * 1024);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string folder = testenv::MakeTempDir("damaged");
-        const std::string zip = folder + "/data.bin.zip";
-        MakeZip(zip, {{"data.bin", content}});
+        const std::string zip = testenv::MakeTempDir("damaged") + "/data.bin.zip";
+        MakeZip(zip, {{"data.bin", RandomBytes(c.size)}});
         std::string bytes = testenv::ReadFile(zip);
         c.damage(bytes);
         Write(zip, bytes);
 
-        EXPECT_FALSE(compression->Decompress(zip, folder + "/data.bin"));
+        EXPECT_FALSE(compression->Decompress(zip, disk.Folder() + "/data.bin"));
         ASSERT_FALSE(Messages().empty());
         EXPECT_EQ(Messages().back().caption, "Unzip Error");
         EXPECT_EQ(Messages().back().text,
                   UnzipErrorText("data.bin", "The file \"data.bin.zip\" has been corrupted."));
-        EXPECT_EQ(Tree(folder), (std::map<std::string, std::string>{{"data.bin.zip", bytes}}));
+        EXPECT_TRUE(fs::is_empty(disk.Folder()));
+        EXPECT_EQ(testenv::ReadFile(zip), bytes);
     }
     EXPECT_EQ(Messages().size(), cases.size());
+    EXPECT_TRUE(Prompts().empty());
+}
+
+TEST_F(CompressionTest, EntryWithoutStoredTimeGetsTheTimeOfWriting) {
+    const std::string folder = testenv::MakeTempDir("untimed");
+    MakeZip(folder + "/old.txt.zip", {{"old.txt", "no time"}});
+    std::string bytes = testenv::ReadFile(folder + "/old.txt.zip");
+    // DOS time and date 0, in the local header and the central directory.
+    bytes.replace(10, 4, std::string(4, '\0'));
+    bytes.replace(bytes.find("PK\x01\x02") + 12, 4, std::string(4, '\0'));
+    Write(folder + "/old.txt.zip", bytes);
+    const std::time_t before = std::time(nullptr);
+
+    EXPECT_TRUE(compression->Decompress(folder + "/old.txt.zip", folder + "/old.txt"));
+    EXPECT_EQ(testenv::ReadFile(folder + "/old.txt"), "no time");
+    EXPECT_GE(ModifiedTime(folder + "/old.txt"), before);
 }
 
 TEST_F(CompressionTest, FullDiskFailsCleanlyBothWays) {
