@@ -119,7 +119,7 @@ public:
             CDataItemList selection;
             Select(selection, "/pub", name);
             Engine().downloads.DownloadSelection(selection, local_ + "/down");
-        });
+        }, true);
     }
 
     double EngineUp(const std::string& name) {
@@ -127,7 +127,7 @@ public:
             CDataItemList selection;
             selection.Add(CDataItem::NewFromPath(local_ + "/" + name));
             Engine().uploads.UploadSelection(selection, "/pub/up");
-        });
+        }, true);
     }
 
     double ClientDown(bool big) {
@@ -141,7 +141,7 @@ public:
             std::filesystem::create_directories(local_ + "/down/small");
             for (int i = 0; i < SmallCount; ++i)
                 client.Get("pub/small/" + SmallName(i), local_ + "/down/small/" + SmallName(i), true, false);
-        });
+        }, false);
     }
 
     double ClientUp(bool big) {
@@ -155,7 +155,7 @@ public:
             client.MakeDir("pub/up/small");
             for (int i = 0; i < SmallCount; ++i)
                 client.Put(local_ + "/small/" + SmallName(i), "pub/up/small/" + SmallName(i), false);
-        });
+        }, false);
     }
 
     // Bytes per second a limited download really gets, on a connection without "Local Connection".
@@ -215,16 +215,19 @@ private:
         client.Login();
     }
 
-    // Best of a few rounds in seconds, each from fresh target folders.
-    double Best(const std::function<void()>& run) {
+    // Best of a few rounds in seconds, each from fresh target folders. The bare client has no event
+    // loop to keep going, so only the engine's runs count for the gap.
+    double Best(const std::function<void()>& run, bool watchEventLoop) {
         double best = 1e9;
         for (int round = 0; round < Rounds; ++round) {
             Prepare();
-            gap_.Begin();
+            if (watchEventLoop)
+                gap_.Begin();
             const Clock::time_point start = Clock::now();
             run();
             best = std::min(best, Seconds(start));
-            gap_.End();
+            if (watchEventLoop)
+                gap_.End();
         }
         return best;
     }

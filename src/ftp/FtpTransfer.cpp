@@ -460,14 +460,15 @@ void FtpClient::SendAll(DataSource& source) {
 void FtpClient::AwaitDelivery(std::int64_t sent) {
     // Until the server has taken what the socket still holds, an abort must be able to throw it
     // away: once the channel is closed gracefully the rest would still arrive as a whole file.
-    constexpr int stepMs = 20;
+    // Short steps first: on a fast link the queue empties within a millisecond or two.
+    constexpr int longestStepMs = 20;
     draining_ = true;
-    for (int waitedMs = 0; dataChannel_->IsOpen() && dataChannel_->QueuedBytes() > 0 &&
-                           waitedMs < EffectiveReadTimeout();
-         waitedMs += stepMs) {
+    for (int waitedMs = 0, stepMs = 1; dataChannel_->IsOpen() && dataChannel_->QueuedBytes() > 0 &&
+                                       waitedMs < EffectiveReadTimeout();
+         waitedMs += stepMs, stepMs = std::min(stepMs * 2, longestStepMs)) {
         Work(WorkMode::Write, sent);
         CallSocketWaitHook();
-        ::usleep(stepMs * 1000);
+        ::usleep(static_cast<useconds_t>(stepMs) * 1000);
     }
     draining_ = false;
 }

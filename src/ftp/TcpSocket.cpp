@@ -32,6 +32,10 @@ std::function<void()>& WaitHook() {
 
 using Clock = std::chrono::steady_clock;
 
+// The longest a read waits without running the wait hook: the window stays responsive while a
+// server is slow to answer.
+constexpr int HookStepMs = 50;
+
 int MillisecondsSince(Clock::time_point start) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
@@ -95,6 +99,21 @@ bool PollFor(int fd, short events, int waitMs) {
     if (rc < 0 && errno != EINTR)
         throw socketcodes::FromErrnoError(errno);
     return rc > 0;
+}
+
+// PollFor in short steps with the wait hook between them; throws when the hook closed the socket.
+bool WaitRunningHook(const TcpSocket& socket, int fd, short events, int waitMs) {
+    const auto start = Clock::now();
+    for (;;) {
+        const int remaining = waitMs - MillisecondsSince(start);
+        if (PollFor(fd, events, std::clamp(remaining, 0, HookStepMs)))
+            return true;
+        if (remaining <= HookStepMs)
+            return false;
+        CallSocketWaitHook();
+        if (!socket.IsOpen())
+            throw NotConnectedError();
+    }
 }
 
 int NewSocket(int family) {
@@ -335,7 +354,7 @@ TcpSocket::ReadResult TcpSocket::Read(char* buffer, std::size_t size, int waitMs
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             throw socketcodes::FromErrnoError(errno);
-        if (waited || !WaitFor(POLLIN, waitMs))
+        if (waited || !WaitRunningHook(*this, fd_, POLLIN, waitMs))
             return ReadResult::TimedOut;
     }
 }
@@ -350,7 +369,7 @@ TcpSocket::ReadResult TcpSocket::ReadTls(char* buffer, std::size_t size, int wai
         if (step == TlsChannel::Step::Closed)
             return ReadResult::Closed;
         const int remaining = waitMs - MillisecondsSince(start);
-        if (remaining <= 0 || !WaitFor(step == TlsChannel::Step::WantWrite ? POLLOUT : POLLIN, remaining))
+        if (remaining <= 0 || !WaitRunningHook(*this, fd_, step == TlsChannel::Step::WantWrite ? POLLOUT : POLLIN, remaining))
             return ReadResult::TimedOut;
     }
 }

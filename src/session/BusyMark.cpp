@@ -4,6 +4,25 @@
 
 #include <QApplication>
 
+#include <chrono>
+
+namespace {
+
+// The sockets call the hook before every read: on a fast link a pass of the event loop each time
+// would cost more than the transfer itself, and the window needs far fewer.
+void RunEventLoopPaced() {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto interval = std::chrono::milliseconds(20);
+    static Clock::time_point last;
+    const Clock::time_point now = Clock::now();
+    if (now - last < interval)
+        return;
+    last = now;
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
 void BusyMark::Begin(bool abortable) {
     ++counter_;
     if (cursorSet_) {
@@ -39,5 +58,5 @@ void BusyMark::SetNetworkWaitMode(bool on) {
         qApp->installEventFilter(inputHold_);
     else if (inputHold_)
         qApp->removeEventFilter(inputHold_);
-    SetSocketWaitHook(on ? std::function<void()>([] { QCoreApplication::processEvents(); }) : std::function<void()>());
+    SetSocketWaitHook(on ? std::function<void()>(RunEventLoopPaced) : std::function<void()>());
 }

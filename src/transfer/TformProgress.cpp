@@ -128,6 +128,8 @@ void TformProgress::BuildLayout() {
     detailsLayout->setContentsMargins(0, 0, 0, 0);
     lvReport = new QListWidget(pnlDetails);
     lvReport->setObjectName("lvReport");
+    // One line per file: with rows of one height, adding a line does not lay out all the others.
+    lvReport->setUniformItemSizes(true);
     detailsLayout->addWidget(lvReport);
     pnlDetails->setFixedHeight(kDetailsHeight);
     pnlDetails->hide();

@@ -21,6 +21,9 @@ constexpr int kHiSpeedBufferSize = 58080;
 constexpr int kBufferSize = 5808;
 constexpr int kLimitStepMs = 100;
 constexpr double kRateWindowMs = 5000;
+// A block takes microseconds on a fast link, a pass of the event loop with a repaint far longer:
+// the window follows the transfer this often.
+constexpr double kWindowRefreshMs = 40;
 
 // The part after the last separator of either kind.
 std::string NamePart(const std::string& path) {
@@ -66,6 +69,7 @@ void TransferOperation::UseClock(CPerfTimer::Clock clock, std::int64_t ticksPerS
                                  std::function<void(int milliseconds)> pause) {
     rateTimer_ = CPerfTimer(clock, ticksPerSecond);
     rateMeter_ = CRateMeter(CPerfTimer(clock, ticksPerSecond));
+    refreshTimer_ = CPerfTimer(clock, ticksPerSecond);
     pause_ = std::move(pause);
 }
 
@@ -281,15 +285,28 @@ void TransferOperation::OnWorkBegin(bool writing, std::int64_t expected) {
                currentFileTotal_, BarText::Caption);
     window_->SetActivity(true);
     rateMeter_.Restart(0);
+    refreshDue_ = true;
 }
 
 void TransferOperation::OnWork(std::int64_t count) {
     const std::int64_t position = resumeOffset_ + count;
     session_.NoteActivity();
-    QCoreApplication::processEvents();
+    const bool refresh = refreshDue_ || refreshTimer_.ElapsedMs() >= kWindowRefreshMs;
+    if (refresh) {
+        refreshDue_ = false;
+        refreshTimer_.Start(true);
+        QCoreApplication::processEvents();
+    }
     if (!active_ || currentFileTotal_ == 0)
         return;
     lastCount_ = count;
+    if (refresh)
+        ShowProgress(count, position);
+    HoldToSpeedLimit(count);
+    SendPendingAbort();
+}
+
+void TransferOperation::ShowProgress(std::int64_t count, std::int64_t position) {
     TProgressBar64& fileBar = *window_->progFile;
     fileBar.SetValue64(position);
     fileBar.SetCaption(ProgressCaption(fileBar));
@@ -304,8 +321,6 @@ void TransferOperation::OnWork(std::int64_t count) {
         totalBar.SetCaption(ProgressCaption(totalBar));
     }
     ShowRate(count, position);
-    HoldToSpeedLimit(count);
-    SendPendingAbort();
 }
 
 void TransferOperation::ShowRate(std::int64_t count, std::int64_t position) {

@@ -103,6 +103,8 @@ private:
     void HoldToSpeedLimit(std::int64_t count);
     void SendPendingAbort();
     void OnAbortTimer();
+    // Bars, captions, the activity dot and the rate for the running file.
+    void ShowProgress(std::int64_t count, std::int64_t position);
     void ShowRate(std::int64_t count, std::int64_t position);
     void ResetBars();
     void SetBar(TProgressBar64& bar, BarColour colour, const std::string& caption, std::int64_t value,
@@ -130,5 +132,7 @@ private:
     std::int64_t lastCount_ = 0;  // bytes of the running data transfer so far
     CPerfTimer rateTimer_;
     CRateMeter rateMeter_;
+    CPerfTimer refreshTimer_;  // since the window last followed the running file
+    bool refreshDue_ = true;   // the first step of each file is shown at once
     std::function<void(int milliseconds)> pause_;
 };

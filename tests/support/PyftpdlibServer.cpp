@@ -17,6 +17,10 @@ PyftpdlibServer::PyftpdlibServer(const Options& options) : options_(options) {
         argv.push_back("--certificate");
         argv.push_back(options.tlsCertificate);
     }
+    if (!options.refusedCommands.empty()) {
+        argv.push_back("--refuse");
+        argv.push_back(options.refusedCommands);
+    }
     if (!options.passivePorts.empty()) {
         argv.push_back("--passive-ports");
         argv.push_back(options.passivePorts);

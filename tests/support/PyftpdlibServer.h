@@ -20,6 +20,8 @@ public:
         std::string address = "127.0.0.1";
         // A certificate and key in one file: explicit TLS is then required on control and data connections.
         std::string tlsCertificate;
+        // Commands answered as unknown, comma-separated ("SIZE").
+        std::string refusedCommands;
     };
 
     PyftpdlibServer() : PyftpdlibServer(Options()) {}

@@ -21,6 +21,7 @@ def main():
     parser.add_argument("--passive-ports", default="")
     parser.add_argument("--rate", type=int, default=0, help="bytes per second on data connections")
     parser.add_argument("--certificate", default="", help="certificate and key (PEM): TLS required")
+    parser.add_argument("--refuse", default="", help="commands answered as unknown, comma-separated")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
@@ -32,11 +33,15 @@ def main():
         from pyftpdlib.handlers import TLS_FTPHandler
         base = TLS_FTPHandler
 
+    refused = set(filter(None, args.refuse.split(",")))
+
     class Handler(base):
         # SITE PSWD <old> <new>, as servers that let users change their password offer it.
         proto_cmds = dict(base.proto_cmds)
         proto_cmds["SITE PSWD"] = dict(perm=None, auth=True, arg=True,
                                        help="Syntax: SITE PSWD <SP> old new (change password).")
+
+        proto_cmds = {name: info for name, info in proto_cmds.items() if name not in refused}
 
         def ftp_SITE_PSWD(self, line):
             old, _, new = line.partition(" ")

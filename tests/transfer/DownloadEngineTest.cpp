@@ -1,9 +1,10 @@
 // Downloads of files and folder trees from real servers: links, cycles, empty folders, resume,
-// aborts, refused files and names that would write outside the chosen folder.
+// aborts, a full disk, refused files and names that would write outside the chosen folder.
 #include "config/Config.h"
 #include "ftp/RemotePath.h"
 #include "model/FtpTreeView.h"
 #include "support/DroppingRelay.h"
+#include "support/FileSizeLimit.h"
 #include "support/PyftpdlibServer.h"
 #include "transfer/LocalNames.h"
 #include "transfer/TransferFixture.h"
@@ -163,6 +164,53 @@ TEST_F(DownloadRulesTest, RefusedOrUnwritableDownloadsLeaveNothingBehindAndAskTo
     EXPECT_EQ(Prompts().back().text, "Continue to download remaining files?");
     EXPECT_EQ(Prompts().size(), 1u);
     EXPECT_TRUE(ui.AllAnswersUsed());
+}
+
+TEST_F(DownloadRulesTest, AbortWhileCountingAsksWhetherToDownloadAnyway) {
+    for (const bool anyway : {false, true}) {
+        SCOPED_TRACE(anyway ? "download anyway" : "abort");
+        // Listings at 2000 bytes a second keep the count going long enough to abort it.
+        Start(ServerKind::Pyftpdlib, 2000);
+        std::map<std::string, std::string> expected = {{"tree/", ""}};
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "tree/a-file-with-a-rather-long-name-" + std::to_string(i);
+            Write(OnServer(name), name);
+            expected[name] = name;
+        }
+        fs::remove_all(Local("tree"));
+        CDataItemList selection;
+        SelectRemote(selection, {"tree"});
+        AbortAfter(500);
+        ui.QueuePrompt(anyway ? TPromptForm::ResultYes : TPromptForm::ResultNo);  // "&Download" : "&Abort"
+        Downloads().DownloadSelection(selection, localFolder);
+        EXPECT_EQ(Prompts().back().text, "Parvane was interrupted while determining the total data transfer size. "
+                                         "Do you want to continue to download the files anyway?");
+        if (anyway)
+            EXPECT_EQ(Tree(localFolder), expected);
+        else
+            EXPECT_FALSE(fs::exists(Local("tree")));
+        EXPECT_FALSE(session->Busy().IsBusy());
+        EXPECT_TRUE(ui.AllAnswersUsed());
+    }
+}
+
+TEST_F(DownloadRulesTest, FullDiskNamesTheFileAndNeverReportsItDone) {
+    Start(ServerKind::Pyftpdlib);
+    const std::string content = RandomBytes(3 * 1024 * 1024, 9);
+    Write(OnServer("big.bin"), content);
+    CDataItemList selection;
+    SelectRemote(selection, {"big.bin"});
+    {
+        const FileSizeLimit fullAfter(1024 * 1024);
+        Downloads().DownloadSelection(selection, localFolder);
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages().back().text.find("\"" + Local("big.bin") + "\""), std::string::npos) << Messages().back().text;
+    EXPECT_EQ(operation->Window().ReportLineState(0), ReportState::Failed);
+    // What arrived stays for a resume, and it is the server's start.
+    const std::string partial = testenv::ReadFile(Local("big.bin"));
+    EXPECT_LT(partial.size(), content.size());
+    EXPECT_EQ(partial, content.substr(0, partial.size()));
 }
 
 TEST_F(DownloadRulesTest, NamesThatLeaveTheChosenFolderAreRefused) {

@@ -1,6 +1,7 @@
 // Uploads of files and folder trees to real servers: what a walk leaves out, what it counts,
 // resume, aborts and the decision against the receiving folder.
 #include "config/Config.h"
+#include "support/PyftpdlibServer.h"
 #include "transfer/TransferFixture.h"
 
 #include <algorithm>
@@ -148,6 +149,25 @@ TEST_F(UploadRulesTest, CheckedBinaryUploadComparesSizes) {
     Uploads().UploadSelection(selection, "");
     EXPECT_EQ(testenv::ReadFile(OnServer("checked.bin")), big);
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(UploadRulesTest, ServerThatCannotTellTheSizeLeavesTheCopyUncheckedNotFailed) {
+    PyftpdlibServer::Options options;
+    options.refusedCommands = "SIZE";
+    PyftpdlibServer process(options);
+    UseServer(process.Port(), options.user, options.password);
+    ConnectOrFail();
+    session->Details().Check = true;
+    const std::string content = RandomBytes(100000, 6);
+    Write(Local("unchecked.bin"), content);
+    CDataItemList selection;
+    SelectLocal(selection, {"unchecked.bin"});
+    Uploads().UploadSelection(selection, "");
+    EXPECT_EQ(testenv::ReadFile(process.Root() + "/unchecked.bin"), content);
+    EXPECT_TRUE(Messages().empty());
+    const std::vector<std::string> lines = ReportLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Could not check the size of unchecked.bin on the server"),
+              lines.end());
 }
 
 }  // namespace
