@@ -4,8 +4,8 @@
 #include "ftp/RemotePath.h"
 #include "model/FtpTreeView.h"
 #include "support/DroppingRelay.h"
-#include "support/FileSizeLimit.h"
 #include "support/PyftpdlibServer.h"
+#include "support/SmallDisk.h"
 #include "transfer/LocalNames.h"
 #include "transfer/TransferFixture.h"
 
@@ -200,15 +200,14 @@ TEST_F(DownloadRulesTest, FullDiskNamesTheFileAndNeverReportsItDone) {
     Write(OnServer("big.bin"), content);
     CDataItemList selection;
     SelectRemote(selection, {"big.bin"});
-    {
-        const FileSizeLimit fullAfter(1024 * 1024);
-        Downloads().DownloadSelection(selection, localFolder);
-    }
+    const SmallDisk disk(1024 * 1024);
+    const std::string target = disk.Folder() + "/big.bin";
+    Downloads().DownloadSelection(selection, disk.Folder());
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages().back().text.find("\"" + Local("big.bin") + "\""), std::string::npos) << Messages().back().text;
+    EXPECT_NE(Messages().back().text.find("\"" + target + "\""), std::string::npos) << Messages().back().text;
     EXPECT_EQ(operation->Window().ReportLineState(0), ReportState::Failed);
     // What arrived stays for a resume, and it is the server's start.
-    const std::string partial = testenv::ReadFile(Local("big.bin"));
+    const std::string partial = testenv::ReadFile(target);
     EXPECT_LT(partial.size(), content.size());
     EXPECT_EQ(partial, content.substr(0, partial.size()));
 }
