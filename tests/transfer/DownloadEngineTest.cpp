@@ -169,18 +169,19 @@ TEST_F(DownloadRulesTest, RefusedOrUnwritableDownloadsLeaveNothingBehindAndAskTo
 TEST_F(DownloadRulesTest, AbortWhileCountingAsksWhetherToDownloadAnyway) {
     for (const bool anyway : {false, true}) {
         SCOPED_TRACE(anyway ? "download anyway" : "abort");
-        // Listings at 2000 bytes a second keep the count going long enough to abort it.
-        Start(ServerKind::Pyftpdlib, 2000);
+        // A folder for every file: entering each one keeps the count going long enough to abort it.
+        Start(ServerKind::Pyftpdlib);
         std::map<std::string, std::string> expected = {{"tree/", ""}};
-        for (int i = 0; i < 40; ++i) {
-            const std::string name = "tree/a-file-with-a-rather-long-name-" + std::to_string(i);
-            Write(OnServer(name), name);
-            expected[name] = name;
+        for (int i = 0; i < 150; ++i) {
+            const std::string folder = "tree/" + std::to_string(i);
+            Write(OnServer(folder + "/f"), folder);
+            expected[folder + "/"] = "";
+            expected[folder + "/f"] = folder;
         }
         fs::remove_all(Local("tree"));
         CDataItemList selection;
         SelectRemote(selection, {"tree"});
-        AbortAfter(500);
+        AbortAfter(300);
         ui.QueuePrompt(anyway ? TPromptForm::ResultYes : TPromptForm::ResultNo);  // "&Download" : "&Abort"
         Downloads().DownloadSelection(selection, localFolder);
         EXPECT_EQ(Prompts().back().text, "Parvane was interrupted while determining the total data transfer size. "

@@ -417,8 +417,10 @@ TEST_F(TransferOperationServerTest, DownloadFillsTheBarsAndAResumeStartsAtItsOff
     transfer->SetCurrentFileTotal(300000);
     ASSERT_TRUE(session->FTP_GET("big.bin", target, true, true, false, true));
     ASSERT_FALSE(shown.empty());
-    EXPECT_GT(shown.front(), 100000);
-    EXPECT_EQ(shown.back(), 300000);
+    // The window follows at its own pace, from past the offset to the end.
+    EXPECT_GT(*std::min_element(shown.begin(), shown.end()), 100000);
+    EXPECT_LE(*std::max_element(shown.begin(), shown.end()), 300000);
+    EXPECT_EQ(Window().progFile->Value64(), 300000);
     EXPECT_EQ(FileContent(target), content);
     EXPECT_EQ(transfer->BytesDone(), 600000);
     EXPECT_EQ(Text(Window().lblAllFiles), "2 of 2");

@@ -151,7 +151,7 @@ TEST_F(UploadRulesTest, CheckedBinaryUploadComparesSizes) {
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(UploadRulesTest, ServerThatCannotTellTheSizeLeavesTheCopyUncheckedNotFailed) {
+TEST_F(UploadRulesTest, ServerWithoutSizeStillChecksTheCopyByItsListing) {
     PyftpdlibServer::Options options;
     options.refusedCommands = "SIZE";
     PyftpdlibServer process(options);
@@ -165,9 +165,7 @@ TEST_F(UploadRulesTest, ServerThatCannotTellTheSizeLeavesTheCopyUncheckedNotFail
     Uploads().UploadSelection(selection, "");
     EXPECT_EQ(testenv::ReadFile(process.Root() + "/unchecked.bin"), content);
     EXPECT_TRUE(Messages().empty());
-    const std::vector<std::string> lines = ReportLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Could not check the size of unchecked.bin on the server"),
-              lines.end());
+    EXPECT_EQ(operation->Window().ReportLineState(0), ReportState::Done);
 }
 
 }  // namespace
