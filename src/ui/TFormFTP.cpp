@@ -7,6 +7,7 @@
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
 #include "transfer/TransferOperation.h"
+#include "ui/FilterWiring.h"
 #include "ui/InputHold.h"
 #include "ui/PromptForm.h"
 #include "ui/ScreenshotHook.h"
@@ -68,6 +69,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     WireTransfers();
     SetUpTransferCommands();
     InstallConnectDialogs();
+    InstallTransferFilter(*this);
     session_->Busy().SetInputHold(new InputHold(this, btnAbort));
 }
 
