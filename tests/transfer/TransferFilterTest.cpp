@@ -92,8 +92,9 @@ TEST(FilterDates, ReadAndWriteBack) {
     for (const auto& c : cases) {
         const std::optional<double> date = ParseFilterDate(c.text);
         ASSERT_EQ(date.has_value(), c.shown != nullptr) << c.text;
-        if (date)
+        if (date) {
             EXPECT_EQ(FormatFilterDate(*date), c.shown) << c.text;
+        }
     }
 }
 
