@@ -35,7 +35,7 @@ std::optional<double> LocalDateTimeFromTime(std::time_t time) {
                           local.tm_sec, 0);
 }
 
-std::optional<std::time_t> TimeFromLocalDateTime(double days) {
+std::optional<DateTimeParts> DecodeDateTime(double days) {
     if (!(days > -693593.0 && days < 2958466.0))  // 1 January 0001 .. 31 December 9999
         return std::nullopt;
     const auto seconds = static_cast<long long>(std::llround(days * 86400.0)) - kDaysFrom1899To1970 * 86400;
@@ -50,14 +50,27 @@ std::optional<std::time_t> TimeFromLocalDateTime(double days) {
     const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
     const unsigned day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
     const unsigned month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    const long long year = static_cast<long long>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
+    DateTimeParts parts;
+    parts.year = static_cast<int>(static_cast<long long>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0));
+    parts.month = static_cast<int>(month);
+    parts.day = static_cast<int>(day);
+    parts.hour = static_cast<int>(secondOfDay / 3600);
+    parts.minute = static_cast<int>(secondOfDay / 60 % 60);
+    parts.second = static_cast<int>(secondOfDay % 60);
+    return parts;
+}
+
+std::optional<std::time_t> TimeFromLocalDateTime(double days) {
+    const std::optional<DateTimeParts> parts = DecodeDateTime(days);
+    if (!parts)
+        return std::nullopt;
     std::tm local{};
-    local.tm_year = static_cast<int>(year - 1900);
-    local.tm_mon = static_cast<int>(month) - 1;
-    local.tm_mday = static_cast<int>(day);
-    local.tm_hour = static_cast<int>(secondOfDay / 3600);
-    local.tm_min = static_cast<int>(secondOfDay / 60 % 60);
-    local.tm_sec = static_cast<int>(secondOfDay % 60);
+    local.tm_year = parts->year - 1900;
+    local.tm_mon = parts->month - 1;
+    local.tm_mday = parts->day;
+    local.tm_hour = parts->hour;
+    local.tm_min = parts->minute;
+    local.tm_sec = parts->second;
     local.tm_isdst = -1;
     const std::time_t time = std::mktime(&local);
     if (time == static_cast<std::time_t>(-1) && local.tm_year != 69)

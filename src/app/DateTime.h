@@ -8,6 +8,12 @@
 // Days of the calendar date (proleptic Gregorian) plus the time of day.
 double EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond);
 
+// The calendar parts of a date, to the nearest second; none outside 1 January 0001 .. 31 December 9999.
+struct DateTimeParts {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+std::optional<DateTimeParts> DecodeDateTime(double days);
+
 // The moment in local time, to the second; none when it has no local representation.
 std::optional<double> LocalDateTimeFromTime(std::time_t time);
 

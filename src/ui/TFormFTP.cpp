@@ -8,6 +8,7 @@
 #include "session/FtpSession.h"
 #include "transfer/TransferOperation.h"
 #include "ui/CompressionWiring.h"
+#include "ui/FilterWiring.h"
 #include "ui/InputHold.h"
 #include "ui/PromptForm.h"
 #include "ui/ScreenshotHook.h"
@@ -70,6 +71,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     WireCompression(*this);
     SetUpTransferCommands();
     InstallConnectDialogs();
+    InstallTransferFilter(*this);
     session_->Busy().SetInputHold(new InputHold(this, btnAbort));
 }
 
