@@ -9,6 +9,7 @@
 #include "transfer/TransferOperation.h"
 #include "ui/InputHold.h"
 #include "ui/PromptForm.h"
+#include "ui/RemoteEditing.h"
 #include "ui/ScreenshotHook.h"
 
 #include <QCloseEvent>
@@ -67,6 +68,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     WireSession();
     WireTransfers();
     SetUpTransferCommands();
+    SetUpEditCommands();
     InstallConnectDialogs();
     session_->Busy().SetInputHold(new InputHold(this, btnAbort));
 }
@@ -74,6 +76,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
 TFormFTP::~TFormFTP() {
     lvLocal->setAcceptDrops(false);
     SaveSplitters();
+    delete editing_;  // its watches end before the copies they watch go
     DeleteTemporaryFiles();
     // The panes and the session go before the widgets they drive.
     delete transfers_;
