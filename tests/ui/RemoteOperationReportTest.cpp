@@ -1,4 +1,5 @@
 // Deletes and attribute changes run as operations of the progress window, one report line per entry.
+#include "config/Config.h"
 #include "remote/RemotePane.h"
 #include "session/SessionFixture.h"
 #include "support/ListRows.h"
@@ -69,6 +70,7 @@ TEST_F(RemoteOperationReportTest, DeleteAndAttributesReportInTheProgressWindow) 
 
     SelectName(form->lvRemote, "tree");
     SelectAlso("top.txt");
+    TheProgramSettings().SetSpeedLimits(true);  // would offer "Full Speed" to a transfer
     ui.QueueMessageAnswer(MessageAnswer::YesToAll);
     ui.QueueMessageAnswer(MessageAnswer::Yes);
     form->actionDeleteRemote->trigger();
