@@ -45,7 +45,7 @@ void RemotePane::OnRemoteDeleteFiles() {
     CollectSelection(selection);
     if (selection.Count() == 0)
         return;
-    RemoteDelete(session_, *tree_).DeleteRemoteItems(selection);
+    RemoteDelete(session_, *tree_, *progress_).DeleteRemoteItems(selection);
     ChangeRemoteFolder(remembered, false, true);
 }
 
@@ -60,7 +60,7 @@ void RemotePane::OnDeleteFolderClick(QStandardItem* node) {
     folder->Name = node->text().toStdString();
     folder->Path = path;
     folder->Flags = CDataItem::FolderFlag;
-    RemoteDelete(session_, *tree_).DeleteRemoteItems(selection);
+    RemoteDelete(session_, *tree_, *progress_).DeleteRemoteItems(selection);
     // The folder shown may have gone with the one deleted.
     ChangeRemoteFolder(tree_->FindNode(remembered) ? remembered : parentPath, false, true);
 }

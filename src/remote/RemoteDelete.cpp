@@ -6,6 +6,7 @@
 #include "ftp/RemotePath.h"
 #include "model/DataItem.h"
 #include "model/FtpTreeView.h"
+#include "remote/RemoteProgress.h"
 #include "session/FtpSession.h"
 #include "session/WalkGuard.h"
 #include "ui/UiFacade.h"
@@ -51,13 +52,12 @@ void RemoteDelete::AskContinue(const std::string& message) {
 void RemoteDelete::DeleteRemoteItems(const CDataItemList& entries) {
     if (entries.Count() == 0 || session_.Busy().IsBusy() || !session_.EnsureConnected())
         return;
-    session_.SetAbortRequested(false);
     filesYesToAll_ = false;
     foldersYesToAll_ = false;
-    session_.Busy().Begin(true);
     int total = 0;
     for (const auto& item : entries)
         total += item->IsParent() ? 0 : 1;
+    progress_.Begin(total);
     int counter = 0;
     for (const auto& item : entries) {
         if (Aborted())
@@ -65,24 +65,29 @@ void RemoteDelete::DeleteRemoteItems(const CDataItemList& entries) {
         if (item->IsParent())
             continue;
         const std::string& name = item->FileName();
-        session_.SetStatusText(0, "Deleting " + name);
+        const int line = progress_.AddReportLine(name, false);
+        progress_.SetAction("Deleting", name);
         if (item->IsLink() && !ConfirmLinkAction(name, false))
             continue;
         bool succeeded = true;
         // A link, even one to a folder, goes as the link itself: entering it would empty its target.
         if (item->IsFile() || item->IsLink()) {
-            if (ConfirmDelete("Delete the file: " + name + "?", filesYesToAll_))
+            if (ConfirmDelete("Delete the file: " + name + "?", filesYesToAll_)) {
                 succeeded = session_.FTP_DELETE(item->Path, true);
-        } else if (ConfirmDelete("Delete the folder \"" + name + "\" and all of its contents?", foldersYesToAll_)) {
+                progress_.SetReportState(line, succeeded);
+            }
+        } else if (ConfirmDelete("Delete the folder \"" + name + "\" and all of its contents?",
+                                 foldersYesToAll_)) {
             tree_.DeleteNodePath(item->Path, false);
             succeeded = FTP_KILLDIR(item->Path, false, true);
+            progress_.SetReportState(line, succeeded);
         }
         ++counter;
+        progress_.NextItem();
         if (!succeeded && !Aborted() && counter < total)
             AskContinue("Continue to delete remaining files?");
     }
-    session_.SetStatusText(0, "");
-    session_.Busy().End();
+    progress_.End();
     session_.SetAbortRequested(false);
 }
 
@@ -113,10 +118,12 @@ bool RemoteDelete::KillDir(const std::string& path, bool returnToParent, bool re
             const std::string child = RemoteChildPath(here, entry.Name);
             if (entry.EntryType == ListingEntryType::SymbolicLink) {
                 // Removed as a link, never entered: what it points to lies outside this tree.
-                if (ConfirmLinkAction(entry.Name, false))
+                if (ConfirmLinkAction(entry.Name, false)) {
                     files.push_back(child);
-                else
+                } else {
                     LOG("Link skipped: %s", child.c_str());
+                    progress_.AddReportLine(child, false);
+                }
             } else if (entry.EntryType == ListingEntryType::Directory) {
                 folders.push_back(child);
             } else {
@@ -133,7 +140,9 @@ bool RemoteDelete::KillDir(const std::string& path, bool returnToParent, bool re
         for (const std::string& file : files) {
             if (Aborted())
                 break;
+            const int line = progress_.AddReportLineBlink(file);
             succeeded = session_.FTP_DELETE(file, report);
+            progress_.SetReportState(line, succeeded);
             if (!succeeded && !Aborted())
                 AskContinue("Continue to delete remaining items?");
         }

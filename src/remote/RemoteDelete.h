@@ -5,6 +5,7 @@
 class CDataItemList;
 class FtpSession;
 class FtpTreeView;
+class RemoteProgress;
 
 // The link question before a link is deleted or renamed; true: go ahead.
 bool ConfirmLinkAction(const std::string& name, bool renaming);
@@ -14,7 +15,8 @@ bool ConfirmLinkAction(const std::string& name, bool renaming);
 // in the wrong place; links are removed as links and never entered.
 class RemoteDelete {
 public:
-    RemoteDelete(FtpSession& session, FtpTreeView& tree) : session_(session), tree_(tree) {}
+    RemoteDelete(FtpSession& session, FtpTreeView& tree, RemoteProgress& progress)
+        : session_(session), tree_(tree), progress_(progress) {}
 
     // Entries' paths are absolute; a link's Path is the link's own path, not its target.
     void DeleteRemoteItems(const CDataItemList& entries);
@@ -30,6 +32,7 @@ private:
 
     FtpSession& session_;
     FtpTreeView& tree_;
+    RemoteProgress& progress_;
     bool filesYesToAll_ = false;
     bool foldersYesToAll_ = false;
 };

@@ -131,12 +131,21 @@ void RemotePane::lvRemoteDblClick(int row) {
     if (IsBusy() || w_.list->SelectedRows().size() != 1)
         return;
     const CDataItem* item = entries_.Item(row);
-    if (!item || !(item->IsFolder() || item->IsParent()))
+    if (!item)
         return;
-    if (!session_.EnsureConnected())
+    if (!(item->IsFolder() || item->IsParent())) {
+        emit fileActivated();
         return;
+    }
+    // A copy: bringing the connection up again lists the folder anew.
+    const CDataItem entry = *item;
+    if (session_.EnsureConnected())
+        EnterFolderEntry(entry);
+}
+
+void RemotePane::EnterFolderEntry(const CDataItem& entry) {
     // A link is entered by its target, anything else by its name in the current folder.
-    ChangeRemoteFolder(item->IsLink() ? item->Path : item->FileName());
+    ChangeRemoteFolder(entry.IsLink() ? entry.Path : entry.FileName());
 }
 
 void RemotePane::OnRefreshRemote() {

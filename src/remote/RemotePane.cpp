@@ -12,6 +12,7 @@
 #include "model/RemoteColumnWidths.h"
 #include "model/SizeText.h"
 #include "model/TypeAheadSelect.h"
+#include "remote/RemoteProgress.h"
 #include "session/FtpSession.h"
 
 #include <QAction>
@@ -24,7 +25,11 @@
 #include <QTreeView>
 
 RemotePane::RemotePane(FtpSession& session, IconCache& icons, const Widgets& widgets, QObject* parent)
-    : QObject(parent), session_(session), icons_(icons), w_(widgets) {
+    : QObject(parent),
+      session_(session),
+      icons_(icons),
+      w_(widgets),
+      progress_(std::make_unique<BusyOnlyProgress>(session)) {
     selectionTimer_ = new QTimer(this);
     selectionTimer_->setObjectName("oRightSizeTimer");
     selectionTimer_->setInterval(100);
@@ -80,6 +85,8 @@ RemotePane::RemotePane(FtpSession& session, IconCache& icons, const Widgets& wid
     connect(&session_, &FtpSession::sessionClosed, this, &RemotePane::OnSessionClosed);
     connect(&session_, &FtpSession::userDisconnected, this, [this] { tree_->Reset(); });
 }
+
+void RemotePane::SetProgress(std::unique_ptr<RemoteProgress> progress) { progress_ = std::move(progress); }
 
 RemotePane::~RemotePane() {
     // The entries go before the view does; the view must not draw them meanwhile.

@@ -23,6 +23,7 @@ class QPoint;
 class QStandardItem;
 class QTimer;
 class QTreeView;
+class RemoteProgress;
 
 // The right side of the window: the server's folder as a list, the folder
 // tree that grows with every folder listed, and the history of folders visited.
@@ -55,7 +56,10 @@ public:
     void ClearRemoteList();
     void OnRefreshRemote();
     void OnNavigateUpRemote();
+    // A double click or Enter: a folder entry is entered here, a file is handed on (fileActivated).
     void lvRemoteDblClick(int row);
+    // A folder, a link to one or the parent entry: a link by its target, anything else by its name.
+    void EnterFolderEntry(const CDataItem& entry);
 
     // ---- The list: RemotePane.cpp ----
     const CDataItemList& Entries() const { return entries_; }
@@ -68,6 +72,8 @@ public:
     void SetSort(int column, bool descending);
 
     // ---- Delete, rename, move and new folder: RemoteCommands.cpp ----
+    // Where deletes and attribute changes report; the busy mark alone until the window installs one.
+    void SetProgress(std::unique_ptr<RemoteProgress> progress);
     void OnRemoteDeleteFiles();
     // The tree pop-up's commands act on the node the menu was opened on.
     void OnDeleteFolderClick(QStandardItem* node);
@@ -103,6 +109,8 @@ signals:
     void folderEntered(bool follow);
     // The selection settled (shortly after the last change): commands may change.
     void selectionSettled();
+    // A file of the list was double-clicked (or Enter pressed on it).
+    void fileActivated();
 
 private:
     void SetUpRemoteTree();
@@ -126,6 +134,7 @@ private:
     CDataItemListModel* model_ = nullptr;
     std::unique_ptr<FtpTreeView> tree_;
     std::unique_ptr<FolderHistory> history_;
+    std::unique_ptr<RemoteProgress> progress_;
     QTimer* selectionTimer_ = nullptr;
     QMenu* treeMenu_ = nullptr;
     QAction* optionChangeDirectory_ = nullptr;

@@ -2,6 +2,7 @@
 #include "remote/RemotePane.h"
 
 #include "model/DataItem.h"
+#include "remote/RemoteProgress.h"
 #include "session/FtpSession.h"
 #include "ui/UiFacade.h"
 
@@ -26,23 +27,22 @@ void RemotePane::ApplySiteCommand(const std::string& format, bool toFiles, bool 
         return;
     // The last "%s" is the name's place: the user's part before it may hold one of its own.
     const std::size_t place = format.rfind("%s");
-    session_.SetAbortRequested(false);
-    session_.Busy().Begin(true);
+    progress_->Begin(selection.Count());
     bool succeeded = true;
     for (const auto& item : selection) {
         if (!succeeded || session_.AbortRequested())
             break;
-        if (item->IsParent() || !((toFiles && item->IsFile()) || (toFolders && item->IsFolder())))
-            continue;
-        // A link's own name: the server decides what a mode change on a link means.
-        std::string command = format;
-        if (place != std::string::npos)
-            command.replace(place, 2, item->FileName());
-        session_.SetStatusText(0, "Updating " + item->FileName());
-        succeeded = session_.FTP_SITE(command, true);
+        if (!item->IsParent() && ((toFiles && item->IsFile()) || (toFolders && item->IsFolder()))) {
+            // A link's own name: the server decides what a mode change on a link means.
+            std::string command = format;
+            if (place != std::string::npos)
+                command.replace(place, 2, item->FileName());
+            progress_->SetAction("Updating", item->FileName());
+            succeeded = session_.FTP_SITE(command, true);
+        }
+        progress_->NextItem();
     }
-    session_.SetStatusText(0, "");
     RefreshRemoteList(true);
+    progress_->End();
     session_.SetAbortRequested(false);
-    session_.Busy().End();
 }

@@ -106,7 +106,7 @@ void TransferOperation::BeginTransferOperation(Kind kind, std::int64_t totalFile
 
     const ProgramSettings& settings = TheProgramSettings();
     totalSoFar_ = totalUnknown;
-    window_->Open(settings.ProgressDetails(), !hiSpeed && settings.SpeedLimits());
+    window_->Open(settings.ProgressDetails(), kind != RemoteOperation && !hiSpeed && settings.SpeedLimits());
     SetTotalBar(BarColour::Blue, "", 0, totalBytes, BarText::Caption);
     UpdateCounter();
     active_ = true;

@@ -1,6 +1,7 @@
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "session/FtpSession.h"
+#include "ui/RemoteEditing.h"
 #include "ui/TFormFTP.h"
 
 #include <QAbstractItemModel>
@@ -55,6 +56,8 @@ void TFormFTP::UpdateRemoteCommands() {
     }
     // Without a connection the connection table's disabled states stand.
     if (!IsConnected()) return;
+    actionOpenRemote->setEnabled(editing_->RemoteOpenCheck());
+    actionEditRemote->setEnabled(editing_->RemoteEditCheck());
     const bool readOnly = ReadOnlyConnection();
     const QList<int> selected = lvRemote->SelectedRows();
     const bool oneOrdinary = selected.size() == 1 && !IsParentEntry(lvRemote, selected.front());
@@ -91,7 +94,9 @@ void TFormFTP::SetConnectionCommands(bool connected) {
     btnTotalSize->setEnabled(connected);
     EnableAll({actionNewFolderRemote, actionUpload}, connected && !readOnly);
     actionQuickConnect->setEnabled(!connected);
-    EnableAll({actionDownload, actionRenameRemote, actionDeleteRemote, actionSiteChmod}, false);
+    EnableAll({actionDownload, actionRenameRemote, actionDeleteRemote, actionSiteChmod, actionOpenRemote,
+               actionEditRemote},
+              false);
     actionCompress->setEnabled(!connected || !readOnly);
     UpdateRemoteListColour();
     UpdateLocalCommands();

@@ -11,6 +11,7 @@
 #include "ui/FilterWiring.h"
 #include "ui/InputHold.h"
 #include "ui/PromptForm.h"
+#include "ui/RemoteEditing.h"
 #include "ui/ScreenshotHook.h"
 
 #include <QCloseEvent>
@@ -70,6 +71,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     WireTransfers();
     WireCompression(*this);
     SetUpTransferCommands();
+    SetUpEditCommands();
     InstallConnectDialogs();
     InstallTransferFilter(*this);
     session_->Busy().SetInputHold(new InputHold(this, btnAbort));
@@ -78,6 +80,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
 TFormFTP::~TFormFTP() {
     lvLocal->setAcceptDrops(false);
     SaveSplitters();
+    delete editing_;  // its watches end before the copies they watch go
     DeleteTemporaryFiles();
     // The panes and the session go before the widgets they drive.
     delete transfers_;

@@ -28,6 +28,7 @@ class QTemporaryDir;
 class QTimer;
 class QToolBar;
 class QTreeView;
+class RemoteEditing;
 class RemotePane;
 class TformQuick;
 class TransferOperation;
@@ -90,6 +91,9 @@ public:
     QLabel* lblTotalSize = nullptr;
     QPushButton* btnTotalSize = nullptr;
     QPushButton* btnAbort = nullptr;
+
+    // ---- Opening and editing files: src/ui/EditCommands.cpp, src/ui/RemoteEditing.cpp ----
+    RemoteEditing& Editing() { return *editing_; }
 
     // Local copies of remote documents, deleted when the window goes away.
     std::vector<std::string> temporaryFiles;
@@ -247,6 +251,8 @@ private:
     void SetTransferLock(bool locked);
     // Shortcuts, hints, the "Transfer" menu and the handlers of Download and Upload.
     void SetUpTransferCommands();
+    // Open and Edit on both lists, the remote double click, and the end of editor watches.
+    void SetUpEditCommands();
 
     std::unique_ptr<QTemporaryDir> temporaryDir_;
     FtpSession* session_ = nullptr;
@@ -254,6 +260,7 @@ private:
     RemotePane* remote_ = nullptr;
     LocalPane* local_ = nullptr;
     TransferOperation* transfers_ = nullptr;
+    RemoteEditing* editing_ = nullptr;
     bool shownOnce_ = false;
     bool inFirstShow_ = false;
     QTimer* pleaseWaitBlink_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
+#include "remote/RemotePane.h"
+#include "transfer/RemoteOperationProgress.h"
 #include "transfer/TransferOperation.h"
 
 #include <QAbstractItemView>
@@ -12,6 +14,7 @@
 
 void TFormFTP::WireTransfers() {
     transfers_ = new TransferOperation(*session_, this);
+    remote_->SetProgress(std::make_unique<RemoteOperationProgress>(*transfers_));
     connect(transfers_, &TransferOperation::operationStarted, this, [this] { SetTransferLock(true); });
     connect(transfers_, &TransferOperation::operationEnded, this, [this] {
         SetTransferLock(false);

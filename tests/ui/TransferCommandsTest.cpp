@@ -4,13 +4,13 @@
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
 #include "session/SessionFixture.h"
+#include "support/ListRows.h"
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
 #include "ui/TFormFTP.h"
 
 #include <QAction>
-#include <QItemSelectionModel>
 #include <QMenu>
 
 #include <filesystem>
@@ -20,20 +20,6 @@ namespace {
 
 class TransferCommandsTest : public WindowSessionTest {
 protected:
-    // Selects the row of list whose first column reads name, once the list shows it.
-    static void SelectName(FileListView* list, const std::string& name) {
-        QAbstractItemModel* model = list->model();
-        const auto rowOf = [model, &name] {
-            for (int row = 0; row < model->rowCount(); ++row)
-                if (model->index(row, 0).data().toString().toStdString() == name)
-                    return row;
-            return -1;
-        };
-        ASSERT_TRUE(WaitFor([&] { return rowOf() >= 0; })) << name;
-        list->selectionModel()->select(model->index(rowOf(), 0),
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-
     SettingsGuard settings;
 };
 

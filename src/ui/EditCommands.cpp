@@ -1,0 +1,21 @@
+#include "local/LocalPane.h"
+#include "remote/RemotePane.h"
+#include "session/FtpSession.h"
+#include "ui/RemoteEditing.h"
+#include "ui/TFormFTP.h"
+
+#include <QAction>
+
+void TFormFTP::SetUpEditCommands() {
+    editing_ = new RemoteEditing({*session_, *remote_, *local_, Transfers(), transferHooks, actionFilter,
+                                  lvRemote, temporaryFiles, temporaryFolder, this},
+                                 this);
+    actionOpenRemote->setToolTip("Download and open the selected item");
+    actionEditRemote->setToolTip("Download the selected file and edit it");
+    actionEditLocal->setToolTip("Edit the selected file");
+    connect(actionOpenRemote, &QAction::triggered, editing_, &RemoteEditing::OnOpenRemote);
+    connect(actionEditRemote, &QAction::triggered, editing_, &RemoteEditing::OnEditRemote);
+    connect(actionEditLocal, &QAction::triggered, editing_, &RemoteEditing::OnEditLocal);
+    connect(remote_, &RemotePane::fileActivated, editing_, &RemoteEditing::OnSiteListDblClick);
+    connect(session_, &FtpSession::userDisconnected, editing_, &RemoteEditing::StopWatches);
+}

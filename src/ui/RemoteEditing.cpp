@@ -1,0 +1,326 @@
+#include "ui/RemoteEditing.h"
+
+#include "app/ConfigStores.h"
+#include "app/DebugLog.h"
+#include "config/Config.h"
+#include "config/DontOpen.h"
+#include "local/LocalPane.h"
+#include "model/DataItem.h"
+#include "model/FileListView.h"
+#include "model/SizeText.h"
+#include "remote/EditorCommand.h"
+#include "remote/RemotePane.h"
+#include "remote/TEditorThread.h"
+#include "session/FtpSession.h"
+#include "transfer/DownloadEngine.h"
+#include "transfer/LocalNames.h"
+#include "transfer/TransferHooks.h"
+#include "transfer/TransferOperation.h"
+#include "transfer/UploadEngine.h"
+#include "ui/TformEditing.h"
+#include "ui/UiFacade.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// An editor that ends sooner than this most likely handed the file to an instance already running.
+constexpr qint64 kQuickEditorMs = 3000;
+// How soon a finished edit asks again while another operation holds the connection.
+constexpr int kBusyRetryMs = 250;
+
+// What the engines get for a copy's download and upload: the filter would skip the very file asked
+// for, and compression would send name.zip in place of the edited file.
+TransferHooks WithoutFilterAndCompression(TransferHooks hooks) {
+    hooks.AcceptsDownload = nullptr;
+    hooks.AcceptsUpload = nullptr;
+    hooks.NoOverwritePrompt = nullptr;
+    hooks.UploadNameCase = nullptr;
+    hooks.SetDateLookup = nullptr;
+    hooks.Compression = nullptr;
+    hooks.CompressForUpload = nullptr;
+    hooks.HoldsOnly = nullptr;
+    hooks.Decompress = nullptr;
+    return hooks;
+}
+
+// The filter command shows the filter off while it lives, and as it was afterwards, errors included.
+// Its signals stay quiet: nothing but the shown state changes.
+class FilterShownOff {
+public:
+    explicit FilterShownOff(QAction* filter) : filter_(filter), wasOn_(filter && filter->isChecked()) {
+        Show(false);
+    }
+    ~FilterShownOff() { Show(wasOn_); }
+    FilterShownOff(const FilterShownOff&) = delete;
+    FilterShownOff& operator=(const FilterShownOff&) = delete;
+
+private:
+    void Show(bool on) {
+        if (!filter_)
+            return;
+        const QSignalBlocker quiet(filter_);
+        filter_->setChecked(on);
+    }
+    QAction* filter_;
+    bool wasOn_;
+};
+
+std::string BaseName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The folder part of a remote path, ending in "/".
+std::string FolderPart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("/") : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+RemoteEditing::RemoteEditing(const Parts& parts, QObject* parent)
+    : QObject(parent), parts_(parts), copies_(parts.temporaryFolder) {}
+
+RemoteEditing::~RemoteEditing() {
+    StopWatches();
+}
+
+const CDataItem* RemoteEditing::SelectedEntry() const {
+    const QList<int> rows = parts_.remoteList->SelectedRows();
+    if (parts_.remote.Entries().Count() == 0 || rows.size() != 1)
+        return nullptr;
+    return parts_.remote.Entries().Item(rows.front());
+}
+
+bool RemoteEditing::RemoteOpenCheck() const {
+    const CDataItem* item = SelectedEntry();
+    if (!item)
+        return false;
+    // Opening a folder (or a link to one) enters it; a link to a file is opened like the file.
+    if (item->IsFolder() || item->IsParent())
+        return true;
+    return MayOpenDirectly(SettingsStore(), item->FileName());
+}
+
+bool RemoteEditing::RemoteEditCheck() const {
+    // A read-only connection never writes, and an edit ends in an upload.
+    if (parts_.session.Details().ReadOnly)
+        return false;
+    const CDataItem* item = SelectedEntry();
+    return item && item->IsFile() && TheProgramSettings().IsTextFile(item->FileName());
+}
+
+void RemoteEditing::OnSiteListDblClick() {
+    if (parts_.session.Busy().IsBusy() || !RemoteOpenCheck() || !TheProgramSettings().OpenRemote())
+        return;
+    OnOpenRemote();
+}
+
+void RemoteEditing::OnOpenRemote() {
+    if (parts_.session.Busy().IsBusy() || !RemoteOpenCheck())
+        return;
+    // A copy: bringing the connection up again lists the folder anew.
+    const CDataItem entry = *SelectedEntry();
+    if (!parts_.session.EnsureConnected())
+        return;
+    if (entry.IsFolder() || entry.IsParent()) {
+        parts_.remote.EnterFolderEntry(entry);
+        return;
+    }
+    if (TheProgramSettings().PromptOpenRemote() &&
+        !AskQuestion("Confirm Download and Open",
+                     "Download this item to a temporary file and open or run it?\n(Size is " +
+                         FormatBytes(entry.Size) + " bytes)",
+                     "Download and &Open", "&Don't Download"))
+        return;
+    const std::string copy = FetchCopy(entry);
+    if (copy.empty())
+        return;
+    if (Ui().OpenDocument(copy)) {
+        parts_.transfers.PlayCompletionSound();
+    } else {
+        LOG("Error: Could not open the file %s", copy.c_str());
+        ErrorBox("Could not open the file, " + copy);
+    }
+    RememberCopy(copy);
+}
+
+void RemoteEditing::OnEditRemote() {
+    if (parts_.session.Busy().IsBusy() || !RemoteEditCheck())
+        return;
+    const CDataItem entry = *SelectedEntry();
+    if (!parts_.session.EnsureConnected())
+        return;
+    if (TheProgramSettings().PromptOpenRemote() &&
+        !AskQuestion("Confirm Edit Remote File",
+                     "Download and edit this file (Size is " + FormatBytes(entry.Size) + " bytes)?",
+                     "&Edit file", "&Cancel"))
+        return;
+    const std::string copy = FetchCopy(entry);
+    if (copy.empty())
+        return;
+    RememberCopy(copy);
+    auto watch = std::make_unique<TEditorThread>(nextWatchId_++);
+    // Queued: the watch is in the list before its end can be handled.
+    connect(
+        watch.get(), &TEditorThread::ended, this, [this](quint64 id) { EditorFinished(id); },
+        Qt::QueuedConnection);
+    const std::string editor = TheProgramSettings().EditorCommand();
+    if (!watch->Launch(editor, copy, entry.Path)) {
+        LOG("Error: Failed to edit file '%s' using editor '%s'", copy.c_str(), editor.c_str());
+        ErrorBox("Failed to open file in editor");
+        return;
+    }
+    watches_.push_back({std::move(watch), {}, false});
+}
+
+std::string RemoteEditing::FetchCopy(const CDataItem& entry) {
+    const std::string name = entry.FileName();
+    if (!IsSafeLocalName(name)) {
+        ErrorBox("The name \"" + PrintableName(name) + "\" cannot be used for a local file.");
+        return {};
+    }
+    const std::string copy = copies_.PathFor(entry.Path);
+    if (copy.empty()) {
+        ErrorBox("Could not create a folder for the temporary copy in " + parts_.temporaryFolder);
+        return {};
+    }
+    // A copy an editor still has open is replaced only by a good download, never deleted.
+    const bool existed = FileStamp::Of(copy).exists;
+    bool fetched = false;
+    {
+        const FilterShownOff filterOff(parts_.filter);
+        const TransferHooks hooks = WithoutFilterAndCompression(parts_.hooks);
+        parts_.transfers.BeginTransferOperation(TransferOperation::Download, 1, entry.Size, false, true);
+        fetched = DownloadEngine({parts_.session, parts_.transfers, hooks, &parts_.remote})
+                      .DownloadFile(entry, copy, false, false);
+        parts_.transfers.EndTransferOperation();
+    }
+    if (fetched)
+        return copy;
+    if (!existed)
+        std::remove(copy.c_str());
+    return {};
+}
+
+void RemoteEditing::RememberCopy(const std::string& copy) {
+    if (std::find(parts_.temporaryFiles.begin(), parts_.temporaryFiles.end(), copy) ==
+        parts_.temporaryFiles.end())
+        parts_.temporaryFiles.push_back(copy);
+}
+
+RemoteEditing::Watch* RemoteEditing::FindWatch(std::uint64_t id) {
+    for (Watch& watch : watches_)
+        if (watch.thread->Id() == id)
+            return &watch;
+    return nullptr;
+}
+
+void RemoteEditing::EditorFinished(std::uint64_t watchId) {
+    Watch* watch = FindWatch(watchId);
+    // Stopped by a disconnect in the meantime: nothing is offered.
+    if (!watch)
+        return;
+    if (parts_.session.Busy().IsBusy()) {
+        QTimer::singleShot(kBusyRetryMs, this, [this, watchId] { EditorFinished(watchId); });
+        return;
+    }
+    const TEditorThread& thread = *watch->thread;
+    const FileStamp now = FileStamp::Of(thread.LocalFile());
+    const bool changed = now.exists && now != thread.StartStamp();
+    if (thread.EditorClosed() && !changed && !watch->finishConfirmed &&
+        thread.RanMilliseconds() < kQuickEditorMs) {
+        // The editor handed the file on and returned: the edit has not happened yet.
+        if (!watch->notice)
+            ShowFinishedNotice(*watch);
+        return;
+    }
+    std::unique_ptr<TEditorThread> ended = std::move(watch->thread);
+    QPointer<TformEditing> notice = watch->notice;
+    watches_.erase(watches_.begin() + (watch - watches_.data()));
+    if (notice)
+        notice->close();
+    ended->wait();
+    if (!ended->EditorClosed() || !changed)
+        return;
+    const std::string& localFile = ended->LocalFile();
+    const std::string& remotePath = ended->RemotePath();
+    if (AskQuestion("Upload modified file",
+                    "Upload the modified file '" + BaseName(localFile) + "' to '" + FolderPart(remotePath) +
+                        "'?",
+                    "&Upload", "&Discard"))
+        SendBack(localFile, remotePath);
+}
+
+void RemoteEditing::ShowFinishedNotice(Watch& watch) {
+    auto* notice = new TformEditing(BaseName(watch.thread->LocalFile()), parts_.window);
+    const std::uint64_t id = watch.thread->Id();
+    connect(notice, &QDialog::finished, this, [this, id] {
+        Watch* confirmed = FindWatch(id);
+        if (!confirmed)
+            return;
+        confirmed->finishConfirmed = true;
+        // After the notice has gone: the question and the upload run outside its close.
+        QTimer::singleShot(0, this, [this, id] { EditorFinished(id); });
+    });
+    watch.notice = notice;
+    notice->show();
+}
+
+bool RemoteEditing::SendBack(const std::string& localFile, const std::string& remotePath) {
+    if (!parts_.session.EnsureConnected())
+        return false;
+    CDataItem entry;
+    if (!entry.FromPath(localFile)) {
+        ErrorBox("The edited file " + localFile + " cannot be read.");
+        return false;
+    }
+    bool sent = false;
+    {
+        const FilterShownOff filterOff(parts_.filter);
+        const TransferHooks hooks = WithoutFilterAndCompression(parts_.hooks);
+        parts_.transfers.BeginTransferOperation(TransferOperation::Upload, 1, entry.Size, false, true);
+        sent = UploadEngine({parts_.session, parts_.transfers, hooks, &parts_.remote})
+                   .SendAFile(entry, remotePath, nullptr);
+        parts_.transfers.EndTransferOperation();
+    }
+    if (!sent)
+        return false;
+    parts_.remote.RefreshRemoteList(true);
+    parts_.transfers.PlayCompletionSound();
+    return true;
+}
+
+void RemoteEditing::StopWatches() {
+    std::vector<Watch> stopping = std::move(watches_);
+    watches_.clear();
+    for (Watch& watch : stopping) {
+        watch.thread->Stop();
+        if (watch.notice)
+            watch.notice->close();
+    }
+}
+
+void RemoteEditing::OnEditLocal() {
+    const std::vector<CDataItem*> selected = parts_.local.SelectedLocalEntries();
+    if (selected.size() != 1)
+        return;
+    std::string file = selected.front()->Path;
+    if (selected.front()->IsLink()) {
+        const QString target = QFileInfo(QString::fromStdString(file)).symLinkTarget();
+        if (!target.isEmpty())
+            file = target.toStdString();
+    }
+    const std::string editor = TheProgramSettings().EditorCommand();
+    const std::vector<std::string> line = EditorCommandLine(editor, file);
+    if (line.empty() || !Ui().StartProcess({line.front(), {line.begin() + 1, line.end()}, {}})) {
+        LOG("Error: Failed to edit file '%s' using editor '%s'", file.c_str(), editor.c_str());
+        ErrorBox("Failed to open file in editor");
+    }
+}
