@@ -7,6 +7,7 @@
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
 #include "transfer/TransferOperation.h"
+#include "ui/DragDrop.h"
 #include "ui/InputHold.h"
 #include "ui/PromptForm.h"
 #include "ui/ScreenshotHook.h"
@@ -67,12 +68,13 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     WireSession();
     WireTransfers();
     SetUpTransferCommands();
+    new DragDrop(*this);
     InstallConnectDialogs();
     session_->Busy().SetInputHold(new InputHold(this, btnAbort));
 }
 
 TFormFTP::~TFormFTP() {
-    lvLocal->setAcceptDrops(false);
+    lvLocal->SetAcceptDrops(false);
     SaveSplitters();
     DeleteTemporaryFiles();
     // The panes and the session go before the widgets they drive.
