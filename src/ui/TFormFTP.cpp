@@ -77,7 +77,9 @@ TFormFTP::~TFormFTP() {
     lvLocal->SetAcceptDrops(false);
     SaveSplitters();
     DeleteTemporaryFiles();
-    // The panes and the session go before the widgets they drive.
+    // The panes and the session go before the widgets they drive, and the drag handling that
+    // watches those widgets before them.
+    delete findChild<DragDrop*>();
     delete transfers_;
     delete local_;
     delete remote_;

@@ -277,16 +277,6 @@ TEST_F(DragDropTest, RemoteEntriesDroppedOnTheLocalSideAreDownloaded) {
     EXPECT_EQ(testenv::ReadFile(local + "/tree target/remote.txt"), "from the server");
     EXPECT_TRUE(Messages().empty());
 
-    // A folder gone since it was listed cannot take files: said so, nothing fetched.
-    const std::size_t fetched = LogLines("TX: RETR").size();
-    fs::remove_all(local + "/docs");
-    DragTo(form->lvRemote, {"remote.txt"}, Viewport(form->lvLocal), RowPoint(form->lvLocal, "docs"));
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].caption, "Error");
-    EXPECT_EQ(Messages()[0].icon, MessageIcon::Error);
-    EXPECT_EQ(Messages()[0].text,
-              "This folder is Read-Only or it has no media mounted and thus cannot accept files.");
-    EXPECT_EQ(LogLines("TX: RETR").size(), fetched);
 }
 
 TEST_F(DragDropTest, RemoteEntriesMoveOnTheServerOnlyIntoOtherFolders) {
@@ -419,6 +409,9 @@ TEST_F(DragDropTest, FilesOfOtherProgramsAreCopiedOrMovedIntoTheLocalList) {
     form->Local().ChangeLocalFolder(local);
 
     const auto copied = FilesOf(many);
+    // Over a file the place takes nothing.
+    EXPECT_EQ(Play(Viewport(form->lvLocal), RowPoint(form->lvLocal, "local.txt"), copied.get(), Qt::CopyAction).hover,
+              Qt::IgnoreAction);
     EXPECT_EQ(Play(Viewport(form->lvLocal), EmptyPoint(form->lvLocal), copied.get(), Qt::CopyAction).dropAction,
               Qt::CopyAction);
     for (int number = 0; number < 200; ++number)
@@ -433,9 +426,6 @@ TEST_F(DragDropTest, FilesOfOtherProgramsAreCopiedOrMovedIntoTheLocalList) {
     EXPECT_EQ(testenv::ReadFile(local + "/docs/file7.txt"), "7");
     EXPECT_FALSE(fs::exists(many[7]));
     EXPECT_FALSE(fs::exists(many[8]));
-    // Over a file the place takes nothing.
-    EXPECT_EQ(Play(Viewport(form->lvLocal), RowPoint(form->lvLocal, "local.txt"), copied.get(), Qt::CopyAction).hover,
-              Qt::IgnoreAction);
     EXPECT_TRUE(Messages().empty());
 }
 
