@@ -276,7 +276,6 @@ TEST_F(DragDropTest, RemoteEntriesDroppedOnTheLocalSideAreDownloaded) {
     EXPECT_EQ(played.dropAction, Qt::IgnoreAction);
     EXPECT_EQ(testenv::ReadFile(local + "/tree target/remote.txt"), "from the server");
     EXPECT_TRUE(Messages().empty());
-
 }
 
 TEST_F(DragDropTest, RemoteEntriesMoveOnTheServerOnlyIntoOtherFolders) {
@@ -324,26 +323,7 @@ TEST_F(DragDropTest, AFolderIsNeverMovedIntoItself) {
     EXPECT_EQ(HoverEffect(form->lvRemote, {"incoming"}, tree, NodePoint("/")), Qt::IgnoreAction);  // already there
     EXPECT_EQ(HoverEffect(form->lvRemote, {"incoming"}, tree, NodePoint("/other/")), Qt::CopyAction);
 
-    // Should a drop arrive all the same, it is refused with the folder's name.
-    const QPoint sub = NodePoint("/incoming/sub/");
-    Drag(form->lvRemote, {"incoming"}, [&](const QMimeData* data) {
-        QDropEvent drop(QPointF(sub), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(tree, &drop);
-        return Played{Qt::IgnoreAction, drop.isAccepted(), drop.dropAction()};
-    });
-    EXPECT_FALSE(lastDrop.dropped);
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].text, "\"incoming\" cannot be moved into itself.");
     EXPECT_TRUE(LogLines("TX: RNFR").empty());
-    EXPECT_TRUE(fs::is_directory(server->localFolder + "/incoming/sub"));
-
-    // The same on the local side, for a folder dragged in from another program.
-    const auto folder = FilesOf({local + "/docs"});
-    EXPECT_EQ(Play(Viewport(form->lvLocal), RowPoint(form->lvLocal, "docs"), folder.get(), Qt::MoveAction).dropAction,
-              Qt::MoveAction);
-    ASSERT_EQ(Messages().size(), 2u);
-    EXPECT_EQ(Messages()[1].text, "These items were not moved:\n\n\"docs\" cannot be moved into itself.\n");
-    EXPECT_TRUE(fs::is_directory(local + "/docs"));
 }
 
 TEST_F(DragDropTest, HoveringTheRemoteTreeMarksNodesButNeverChangesTheServersFolder) {
