@@ -2,8 +2,8 @@
 
 #include "app/ConfigStores.h"
 #include "app/DebugLog.h"
-#include "app/TextTrim.h"
 #include "config/DontOpen.h"
+#include "local/LocalCopyMove.h"
 #include "local/LocalFill.h"
 #include "local/TformProperties.h"
 #include "local/Trash.h"
@@ -37,24 +37,6 @@ std::string Trimmed(const std::string& text) {
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool Exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
-
-// A free name for a rename that would land on an existing item: "name (2).ext", "name (3).ext", ...
-std::string FreeName(const std::string& folder, const std::string& name) {
-    if (!Exists(JoinLocalPath(folder, name)))
-        return name;
-    const std::string extension = ExtensionOf(name);
-    const std::string stem = name.substr(0, name.size() - extension.size());
-    for (int number = 2;; ++number) {
-        const std::string candidate = stem + " (" + std::to_string(number) + ")" + extension;
-        if (!Exists(JoinLocalPath(folder, candidate)))
-            return candidate;
-    }
 }
 
 struct LocalItemRef {

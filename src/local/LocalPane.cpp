@@ -136,7 +136,7 @@ LocalPane::LocalPane(FtpSession& session, IconCache& icons, const Widgets& widge
     for (int column = 1; column < shellModel_->columnCount(); ++column)
         w_.tree->hideColumn(column);
     w_.tree->setHeaderHidden(true);
-    // Folders are renamed in the tree (F2); nothing is dragged or dropped there.
+    // Folders are renamed in the tree (F2); nothing is dragged from it, and the window takes drops on it.
     shellModel_->setReadOnly(false);
     w_.tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     w_.tree->setDragDropMode(QAbstractItemView::NoDragDrop);

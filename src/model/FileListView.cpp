@@ -71,6 +71,12 @@ QAbstractItemView* FileListView::ActiveView() const {
     return style_ == Style::Details ? static_cast<QAbstractItemView*>(details_) : list_;
 }
 
+void FileListView::SetAcceptDrops(bool accept) {
+    setAcceptDrops(accept);
+    details_->viewport()->setAcceptDrops(accept);
+    list_->viewport()->setAcceptDrops(accept);
+}
+
 void FileListView::SetBaseColour(const QColor& colour) {
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(list_)}) {
         QPalette palette = view->palette();

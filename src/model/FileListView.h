@@ -32,6 +32,9 @@ public:
     QTreeView* DetailsView() const { return details_; }
     QListView* ListView() const { return list_; }
 
+    // Drops land on the views' viewports, where rows are found under the pointer.
+    void SetAcceptDrops(bool accept);
+
     // Background colour of both views (the remote list shows the connection kind).
     void SetBaseColour(const QColor& colour);
     QColor BaseColour() const;

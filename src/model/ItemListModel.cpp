@@ -155,7 +155,8 @@ QVariant CDataItemListModel::headerData(int section, Qt::Orientation orientation
 Qt::ItemFlags CDataItemListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    // Draggable, so that a press on a selected row keeps the selection a drag may take along.
+    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled;
     const CDataItem* item = rowsIgnored_ ? nullptr : items_.Item(index.row());
     if (side_ == Side::Local && index.column() == ColName && item &&
         (item->ShellAttributes & CDataItem::ShellCanRename) != 0)

@@ -93,11 +93,9 @@ void RemotePane::OnRenameRemote() {
     session_.Busy().End();
 }
 
-void RemotePane::MoveRemoteItems(const std::string& target) {
+void RemotePane::MoveRemoteItems(const std::string& target, const CDataItemList& selection) {
     if (IsBusy() || !session_.EnsureConnected())
         return;
-    CDataItemList selection;
-    CollectSelection(selection);
     session_.Busy().Begin();
     const std::string here = session_.Details().CurrentFolder;
     const std::string folder = WithoutTrailingSlash(target) + "/";

@@ -72,7 +72,7 @@ RemotePane::RemotePane(FtpSession& session, IconCache& icons, const Widgets& wid
     connect(&session_, &FtpSession::connectionStateChanged, this, [this](bool connected) {
         if (!TheProgramSettings().KeepSort())
             SetSort(1, false);
-        w_.list->setAcceptDrops(connected);
+        w_.list->SetAcceptDrops(connected);
     });
     connect(&session_, &FtpSession::sessionLoggedIn, this, [this](bool firstConnection) {
         history_->AddFolderHistory(session_.Details().CurrentFolder);

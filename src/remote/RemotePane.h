@@ -82,8 +82,9 @@ public:
     void OnNewFolderRemote();
     // Creates a folder inside parentPath (empty: the current folder); returns its name, empty when none was made.
     std::string NewRemoteFolder(const std::string& parentPath, bool refresh);
-    // Moves the selected entries into target: a folder's name here, "..", or a path.
-    void MoveRemoteItems(const std::string& target);
+    // Moves entries of the current folder (as CollectSelection gives them) into target: a folder's
+    // name here, "..", or a path.
+    void MoveRemoteItems(const std::string& target, const CDataItemList& selection);
     // The selected entries in list order; a link's Path is its own path there, not its target.
     void CollectSelection(CDataItemList& selection) const;
 

@@ -8,6 +8,7 @@
 #include "session/FtpSession.h"
 #include "transfer/TransferOperation.h"
 #include "ui/CompressionWiring.h"
+#include "ui/DragDrop.h"
 #include "ui/FilterWiring.h"
 #include "ui/InputHold.h"
 #include "ui/PromptForm.h"
@@ -72,17 +73,20 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     WireCompression(*this);
     SetUpTransferCommands();
     SetUpEditCommands();
+    new DragDrop(*this);
     InstallConnectDialogs();
     InstallTransferFilter(*this);
     session_->Busy().SetInputHold(new InputHold(this, btnAbort));
 }
 
 TFormFTP::~TFormFTP() {
-    lvLocal->setAcceptDrops(false);
+    lvLocal->SetAcceptDrops(false);
     SaveSplitters();
     delete editing_;  // its watches end before the copies they watch go
     DeleteTemporaryFiles();
-    // The panes and the session go before the widgets they drive.
+    // The panes and the session go before the widgets they drive, and the drag handling that
+    // watches those widgets before them.
+    delete findChild<DragDrop*>();
     delete transfers_;
     delete local_;
     delete remote_;

@@ -193,14 +193,18 @@ TEST_F(RemoteOperationsTest, MoveAsksBeforeReplacingAndMovesIntoParentAndFolders
 
     Select({"x.txt", "y.txt"});
     ui.QueuePrompt(TPromptForm::ResultNo);  // keep the y.txt already there
-    pane->MoveRemoteItems("..");
+    CDataItemList selection;
+    pane->CollectSelection(selection);
+    pane->MoveRemoteItems("..", selection);
     ASSERT_EQ(Prompts().size(), 1u);
     EXPECT_EQ(Prompts()[0].text, "\"y.txt\" already exists in ...\nReplace it?");
     EXPECT_EQ(testenv::ReadFile(root + "/x.txt"), "x");
     EXPECT_EQ(testenv::ReadFile(root + "/y.txt"), "old y");
 
     Select({"y.txt"});
-    pane->MoveRemoteItems("inner");
+    selection.Clear();
+    pane->CollectSelection(selection);
+    pane->MoveRemoteItems("inner", selection);
     EXPECT_EQ(testenv::ReadFile(root + "/sub/inner/y.txt"), "new y");
     EXPECT_EQ(Names(), (std::vector<std::string>{"..", "inner"}));
     EXPECT_EQ(session->Details().CurrentFolder, "/sub");
