@@ -67,6 +67,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     WireSession();
     WireTransfers();
     SetUpTransferCommands();
+    SetUpDesktopCommands();
     InstallConnectDialogs();
     session_->Busy().SetInputHold(new InputHold(this, btnAbort));
 }
