@@ -1,5 +1,6 @@
 // Fills, sorts and formats the visible rows of a remote and a local list of
-// 100,000 entries each; prints times and memory per entry.
+// 100,000 entries each; prints times and memory per entry, and how the local
+// fill and sort compare with a bare readdir + lstat loop over the same folder.
 #include "ftp/ListingParser.h"
 #include "local/LocalFill.h"
 #include "model/DataItem.h"
@@ -10,11 +11,14 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -84,6 +88,29 @@ void MakeLocalFolder(const std::string& folder) {
     }
 }
 
+// The least a program can do to list a folder: read its names and each entry's status.
+int BareListing(const std::string& folder) {
+    int count = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat status {};
+        if (::lstat((folder + "/" + entry->d_name).c_str(), &status) == 0)
+            ++count;
+    }
+    ::closedir(dir);
+    return count;
+}
+
+// The best of a few runs, so that another process taking the processor for a moment does not decide.
+double BestOfThree(const std::function<void()>& work) {
+    double best = Seconds(work);
+    for (int run = 1; run < 3; ++run)
+        best = std::min(best, Seconds(work));
+    return best;
+}
+
 // Formats every cell of the first visible rows, as a view does when it paints.
 double FormatVisible(CDataItemListModel& model) {
     return Seconds([&] {
@@ -140,9 +167,25 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder(QDir::tempPath() + "/parvane-bench-XXXXXX");
     MakeLocalFolder(folder.path().toStdString());
+    const std::string local = folder.path().toStdString();
     Run("Local", [&](CDataItemList& entries) {
-        return FillLocalEntries(folder.path().toStdString(), false, entries, icons);
+        return FillLocalEntries(local, false, entries, icons);
     }, CDataItemListModel::Side::Local, icons);
+
+    const double bare = BestOfThree([&] { BareListing(local); });
+    std::vector<CDataItemList> filled;  // freed after the timing, which is not the fill's cost
+    filled.reserve(3);
+    const double fillAndSort = BestOfThree([&] {
+        CDataItemList& entries = filled.emplace_back();
+        FillLocalEntries(local, false, entries, icons);
+        int column = 0;
+        bool descending = false;
+        SortItemList(entries, column, descending, 1);
+    });
+    std::printf("Local fill + sort by name against a bare readdir + lstat loop (best of three)\n");
+    std::printf("  bare loop            %8.3f s\n", bare);
+    std::printf("  fill + sort by name  %8.3f s\n", fillAndSort);
+    std::printf("local ratio %.2f\n", fillAndSort / bare);
     std::printf("Peak resident size of the whole run: %ld KiB\n", PeakResidentKiB());
     return 0;
 }

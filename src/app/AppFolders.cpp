@@ -18,6 +18,15 @@ std::string HomeFolder() {
     return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
 }
 
+// An XDG base folder without a trailing "/"; the rules ignore a relative value.
+std::string XdgBaseFolder(const char* variable, const char* underHome) {
+    const char* xdg = std::getenv(variable);
+    std::string base = (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + underHome;
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base;
+}
+
 }  // namespace
 
 std::string ExecutablePath() {
@@ -32,16 +41,27 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
 }
 
-std::string HelpFilePath() { return ProgramFolder() + "Parvane.html"; }
+std::string ProgramDataFile(const std::string& name) { return ProgramDataFileIn(ProgramFolder(), name); }
 
-std::string SettingsFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // The XDG rules ignore a relative value.
-    std::string base = (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + "/.config";
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    return base + "/Oxwold/parvane/";
+std::string ProgramDataFileIn(const std::string& folder, const std::string& name) {
+    const std::string beside = folder + name;
+    if (::access(beside.c_str(), F_OK) == 0)
+        return beside;
+    // The folder above bin/, written out rather than as "..".
+    const size_t slash = folder.find_last_of('/', folder.size() >= 2 ? folder.size() - 2 : std::string::npos);
+    if (slash != std::string::npos) {
+        const std::string shared = folder.substr(0, slash + 1) + "share/parvane/" + name;
+        if (::access(shared.c_str(), F_OK) == 0)
+            return shared;
+    }
+    return beside;
 }
+
+std::string HelpFilePath() { return ProgramDataFile("Parvane.html"); }
+
+std::string SettingsFolder() { return XdgBaseFolder("XDG_CONFIG_HOME", "/.config") + "/Oxwold/parvane/"; }
+
+std::string StateFolder() { return XdgBaseFolder("XDG_STATE_HOME", "/.local/state") + "/parvane/"; }
 
 bool CreateFolderPath(const std::string& path) {
     if (path.empty())

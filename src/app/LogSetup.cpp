@@ -19,7 +19,7 @@ std::string FolderOf(const std::string& path) {
 
 std::string DebugLogPath(const std::string& logsSetting, const std::string& programFolder,
                          const std::string& executablePath) {
-    std::string folder = logsSetting.empty() ? programFolder + "logs" : logsSetting;
+    std::string folder = logsSetting.empty() ? DefaultLogsFolder(programFolder) : logsSetting;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     std::string name = executablePath.substr(executablePath.rfind('/') + 1);
@@ -27,6 +27,13 @@ std::string DebugLogPath(const std::string& logsSetting, const std::string& prog
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
     return folder + "/" + name + ".log";
+}
+
+std::string DefaultLogsFolder(const std::string& programFolder) {
+    const std::string beside = programFolder + "logs";
+    const bool writable = ::access(beside.c_str(), F_OK) == 0 ? ::access(beside.c_str(), W_OK | X_OK) == 0
+                                                              : ::access(programFolder.c_str(), W_OK | X_OK) == 0;
+    return writable ? beside : StateFolder() + "logs";
 }
 
 bool OpenDebugLog(const std::string& path, bool noLogging) {

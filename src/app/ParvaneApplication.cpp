@@ -31,6 +31,8 @@ ParvaneApplication::ParvaneApplication(int& argc, char** argv) : QApplication(ar
     setApplicationName(kProductName);
     setOrganizationName(kMakerName);
     setApplicationVersion(QString::fromStdString(VersionString()));
+    // Lets the desktop match the windows with the installed entry and its icon.
+    setDesktopFileName(QStringLiteral("parvane"));
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
         return;

@@ -2,26 +2,19 @@
 
 #include "model/DataItem.h"
 #include "model/IconCache.h"
+#include "model/LocalStatus.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <vector>
+#include <cstring>
 
 namespace {
 
-std::vector<std::string> FolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    return names;
+void FetchIcon(CDataItem& item, IconCache& icons) {
+    item.ImageIndex = item.IsFolder() ? icons.FolderIconIndex() : icons.IndexForFileName(item.Name);
 }
 
 }  // namespace
@@ -32,7 +25,7 @@ std::string JoinLocalPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-bool IsHiddenName(const std::string& name) { return !name.empty() && name.front() == '.'; }
+bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
 std::unique_ptr<CDataItem> MakeLocalEntry(const std::string& folder, const std::string& name, bool showHidden,
                                           IconCache* icons) {
@@ -40,25 +33,36 @@ std::unique_ptr<CDataItem> MakeLocalEntry(const std::string& folder, const std::
         return nullptr;
     std::unique_ptr<CDataItem> item = CDataItem::NewFromPath(JoinLocalPath(folder, name));
     if (item && icons)
-        item->ImageIndex = item->IsFolder() ? icons->FolderIconIndex() : icons->IndexForFileName(name);
+        FetchIcon(*item, *icons);
     return item;
 }
 
 int FillLocalEntries(const std::string& folder, bool showHidden, CDataItemList& entries, IconCache& icons) {
-    const std::vector<std::string> names = FolderNames(folder);
-    const auto shown = showHidden ? names.size()
-                                  : static_cast<std::size_t>(std::count_if(names.begin(), names.end(),
-                                                                           [](const std::string& name) {
-                                                                               return !IsHiddenName(name);
-                                                                           }));
-    IconCache* fetchIcons = shown < static_cast<std::size_t>(kIconFetchLimit) ? &icons : nullptr;
-    entries.SetCapacity(entries.Count() + static_cast<int>(shown));
-    int added = 0;
-    for (const std::string& name : names) {
-        if (std::unique_ptr<CDataItem> item = MakeLocalEntry(folder, name, showHidden, fetchIcons)) {
-            entries.Add(std::move(item));
-            ++added;
-        }
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    // One pass, each status read relative to the open folder: a large folder costs little more
+    // than reading its names and their status.
+    const int folderFd = ::dirfd(dir);
+    const bool canRename = ::access(folder.c_str(), W_OK) == 0;
+    const int first = entries.Count();
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || (!showHidden && IsHiddenName(name)))
+            continue;
+        struct stat linkStatus {};
+        if (::fstatat(folderFd, name, &linkStatus, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;  // gone meanwhile
+        auto item = std::make_unique<CDataItem>();
+        FillFromLocalStatus(*item, JoinLocalPath(folder, name), linkStatus, canRename);
+        entries.Add(std::move(item));
+    }
+    ::closedir(dir);
+    const int added = entries.Count() - first;
+    // A small folder gets its icons now; a large one only for the rows drawn.
+    if (added < kIconFetchLimit) {
+        for (int row = first; row < entries.Count(); ++row)
+            FetchIcon(*entries.Item(row), icons);
     }
     return added;
 }

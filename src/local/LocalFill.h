@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CDataItem;
 class CDataItemList;
@@ -11,7 +12,7 @@ class IconCache;
 std::string JoinLocalPath(const std::string& folder, const std::string& name);
 
 // Names beginning with "." are the hidden items of a Linux folder.
-bool IsHiddenName(const std::string& name);
+bool IsHiddenName(std::string_view name);
 
 // The entry of one item of a local folder, or none when the item is hidden
 // (and hidden items are not shown) or has vanished meanwhile. With icons

@@ -11,6 +11,7 @@
 #include "model/ItemListModel.h"
 #include "model/KeyFilter.h"
 #include "model/SizeText.h"
+#include "model/TypeAheadSelect.h"
 #include "session/FtpSession.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -59,6 +61,12 @@ private:
     QLabel* label_;
 };
 
+// F5 is the list's own key, before the Refresh command's shortcut: it refreshes the list keeping
+// the selection, where the command reads the folder tree again too.
+bool RefreshKey(QKeyEvent* event) {
+    return event->key() == Qt::Key_F5 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 }  // namespace
 
 LocalPane::LocalPane(FtpSession& session, IconCache& icons, const Widgets& widgets, QObject* parent)
@@ -90,7 +98,7 @@ LocalPane::LocalPane(FtpSession& session, IconCache& icons, const Widgets& widge
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(w_.list->DetailsView()),
                                     static_cast<QAbstractItemView*>(w_.list->ListView())}) {
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        KeyFilter::Install(view, [this](QKeyEvent* event) { return lvLocalKeyDown(event); });
+        KeyFilter::Install(view, [this](QKeyEvent* event) { return lvLocalKeyDown(event); }, &RefreshKey);
     }
     connect(w_.list->DetailsView()->header(), &QHeaderView::sectionClicked, this, &LocalPane::lvLocalColumnClick);
     connect(w_.list, &FileListView::activated, this, [this](int) { lvLocalDblClick(); });
@@ -214,6 +222,7 @@ void LocalPane::SelectShellFolder() {
 }
 
 void LocalPane::oFolderChange() {
+    emit localFolderChanged(QString::fromStdString(currentFolder_));
     if (currentFolder_ == watchedFolder_)
         return;
     if (!watchedFolder_.empty())
@@ -344,8 +353,12 @@ void LocalPane::lvLocalColumnClick(int section) {
 
 void LocalPane::OnNavigateUpLocal() {
     QDir folder(QString::fromStdString(currentFolder_));
-    if (folder.cdUp())
-        ChangeLocalFolder(folder.absolutePath().toStdString());
+    const std::string left = folder.dirName().toStdString();
+    if (!folder.cdUp())
+        return;
+    ChangeLocalFolder(folder.absolutePath().toStdString());
+    // The folder just left is where the user most likely goes on from.
+    SelectEntryNamed(*w_.list, entries_, left);
 }
 
 void LocalPane::OnRefreshLocal() {

@@ -101,6 +101,8 @@ signals:
     void remoteFolderWanted(const QString& folder);
     // The selection settled (shortly after the last change): commands may change.
     void selectionSettled();
+    // The pane now shows this folder.
+    void localFolderChanged(const QString& folder);
 
 private:
     void SelectShellFolder();

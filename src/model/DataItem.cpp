@@ -4,6 +4,7 @@
 #include "app/TextTrim.h"
 #include "ftp/ListingParser.h"
 #include "app/DateTime.h"
+#include "model/LocalStatus.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +105,12 @@ bool CDataItem::FromPath(const std::string& localPath) {
         LOG("Exception %s at 0x%06X", std::strerror(errno), CallerAddress());
         return false;
     }
+    FillFromLocalStatus(*this, localPath, linkStatus, ::access(ParentFolder(localPath).c_str(), W_OK) == 0);
+    return true;
+}
+
+void FillFromLocalStatus(CDataItem& item, const std::string& localPath, const struct stat& linkStatus,
+                         bool canRename) {
     const bool isLink = S_ISLNK(linkStatus.st_mode);
     struct stat status {};
     // A dangling link is still listed, as the link itself.
@@ -111,27 +118,25 @@ bool CDataItem::FromPath(const std::string& localPath) {
         status = linkStatus;
 
     const bool isFolder = S_ISDIR(status.st_mode) && !EqualNoCase(ExtensionOf(localPath), ".zip");
-    Name = BaseName(localPath);
-    fileNameCache.text.clear();
-    Path = localPath;
-    TypeText = LocalTypeText(Name, isFolder);
-    ShellAttributes = ShellFileSystem;
+    item.Name = BaseName(localPath);
+    item.SetPath("", localPath);
+    item.TypeText = LocalTypeText(item.Name, isFolder);
+    item.ShellAttributes = CDataItem::ShellFileSystem;
     if (isFolder)
-        ShellAttributes |= ShellFolder | ShellFileSysAncestor;
+        item.ShellAttributes |= CDataItem::ShellFolder | CDataItem::ShellFileSysAncestor;
     if (isLink)
-        ShellAttributes |= ShellLink;
-    if (::access(ParentFolder(localPath).c_str(), W_OK) == 0)
-        ShellAttributes |= ShellCanRename;
+        item.ShellAttributes |= CDataItem::ShellLink;
+    if (canRename)
+        item.ShellAttributes |= CDataItem::ShellCanRename;
 
-    Size = isFolder ? 0 : static_cast<std::int64_t>(status.st_size);
+    item.Size = isFolder ? 0 : static_cast<std::int64_t>(status.st_size);
     const std::optional<double> modified = LocalDateTimeFromTime(status.st_mtim.tv_sec);
-    HasDate = modified.has_value();
-    if (!HasDate)
+    item.HasDate = modified.has_value();
+    if (!item.HasDate)
         LOG("Exception no local time (%s)", localPath.c_str());
-    Modified = modified.value_or(0);
-    Flags = (isFolder ? FolderFlag : FileFlag) | (isLink ? LinkFlag : 0);
-    OverlayIndex = isLink ? 1 : -1;
-    return true;
+    item.Modified = modified.value_or(0);
+    item.Flags = (isFolder ? CDataItem::FolderFlag : CDataItem::FileFlag) | (isLink ? CDataItem::LinkFlag : 0);
+    item.OverlayIndex = isLink ? 1 : -1;
 }
 
 std::unique_ptr<CDataItem> CDataItem::NewFromPath(const std::string& localPath) {

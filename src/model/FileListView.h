@@ -5,6 +5,7 @@
 class QAbstractItemModel;
 class QAbstractItemView;
 class QItemSelectionModel;
+class QLabel;
 class QListView;
 class QStackedWidget;
 class QTreeView;
@@ -42,6 +43,19 @@ public:
 
     // The selected rows in display order.
     QList<int> SelectedRows() const;
+    // Makes row the current and only selected row and scrolls it into view.
+    void SelectOnlyRow(int row);
+
+    // The column that takes the free width when the view grows and gives it back when it shrinks.
+    void SetFillColumn(int column);
+    // A hint shown in the middle of the view while it has no rows; empty shows none.
+    void SetPlaceholderText(const QString& text);
+    QString PlaceholderText() const;
+    bool PlaceholderShown() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void selectionChanged();
@@ -49,9 +63,13 @@ signals:
 
 private:
     void ShareSelection();
+    void UpdatePlaceholder();
+    void FitFillColumn(int oldViewportWidth, int newViewportWidth);
 
     QStackedWidget* stack_ = nullptr;
     QTreeView* details_ = nullptr;
     QListView* list_ = nullptr;
     Style style_ = Style::Details;
+    QLabel* placeholder_ = nullptr;
+    int fillColumn_ = -1;
 };

@@ -7,12 +7,15 @@
 #include "model/SizeText.h"
 
 #include <QDate>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
+#include <QTreeView>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -166,12 +169,20 @@ Qt::ItemFlags CDataItemListModel::flags(const QModelIndex& index) const {
 
 void SortShownList(FileListView& view, CDataItemListModel& model, CDataItemList& items, int& storedColumn,
                    bool& descending, int column) {
-    if (column == 0)
+    // The header moves its arrow at every click, also on a column that does not sort: put it back.
+    const auto showArrow = [&] {
+        view.DetailsView()->header()->setSortIndicator(std::abs(storedColumn) - 1,
+                                                       descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    };
+    if (column == 0) {
+        showArrow();
         return;
+    }
     if (QItemSelectionModel* selection = view.selectionModel()) {
         selection->clearSelection();
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
     SortItemList(items, storedColumn, descending, column);
+    showArrow();
     model.Repaint();
 }

@@ -12,14 +12,16 @@ class KeyFilter : public QObject {
 public:
     using Handler = std::function<bool(QKeyEvent*)>;
 
-    // Installs itself on watched, which owns it.
-    static void Install(QObject* watched, Handler handler);
+    // Installs itself on watched, which owns it. Keys for which ownKey holds reach the handler
+    // before any command shortcut bound to them.
+    static void Install(QObject* watched, Handler handler, Handler ownKey = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    KeyFilter(QObject* owner, Handler handler);
+    KeyFilter(QObject* owner, Handler handler, Handler ownKey);
 
     Handler handler_;
+    Handler ownKey_;
 };

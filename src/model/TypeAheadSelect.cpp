@@ -18,10 +18,17 @@ bool RunTypeAhead(FileListView& view, const CDataItemList& entries, const QStrin
         const CDataItem* item = entries.Item(row);
         return item ? item->FileName() : std::string();
     });
-    if (found >= 0 && selection) {
-        const QModelIndex index = view.model()->index(found, 0);
-        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        view.ActiveView()->scrollTo(index);
-    }
+    if (found >= 0 && selection)
+        view.SelectOnlyRow(found);
     return typed.at(0).isLetterOrNumber();
+}
+
+bool SelectEntryNamed(FileListView& view, const CDataItemList& entries, const std::string& name) {
+    for (int row = 0; row < entries.Count(); ++row) {
+        if (entries.Item(row)->Name == name) {
+            view.SelectOnlyRow(row);
+            return true;
+        }
+    }
+    return false;
 }

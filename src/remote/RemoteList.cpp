@@ -3,12 +3,14 @@
 
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "ftp/RemotePath.h"
 #include "model/DataItem.h"
 #include "model/FileListView.h"
 #include "model/FolderHistory.h"
 #include "model/FtpTreeView.h"
 #include "model/IconCache.h"
 #include "model/ItemListModel.h"
+#include "model/TypeAheadSelect.h"
 #include "session/FtpSession.h"
 #include "ui/UiFacade.h"
 
@@ -160,6 +162,11 @@ void RemotePane::OnRefreshRemote() {
 }
 
 void RemotePane::OnNavigateUpRemote() {
-    if (!IsBusy())
-        ChangeRemoteFolder("..", false, true);
+    if (IsBusy())
+        return;
+    const std::string left = session_.Details().CurrentFolder;
+    ChangeRemoteFolder("..", false, true);
+    // The folder just left is where the user most likely goes on from.
+    if (session_.Details().CurrentFolder != left)
+        SelectEntryNamed(*w_.list, entries_, RemoteBaseName(left));
 }

@@ -24,6 +24,17 @@
 #include <QTimer>
 #include <QTreeView>
 
+namespace {
+
+// Delete is the list's own key, before the Delete command's shortcut: the list posts the delete
+// run, so that the key is done with before the run asks its questions.
+bool DeleteKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return event->key() == Qt::Key_Delete && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier);
+}
+
+}  // namespace
+
 RemotePane::RemotePane(FtpSession& session, IconCache& icons, const Widgets& widgets, QObject* parent)
     : QObject(parent),
       session_(session),
@@ -54,7 +65,7 @@ RemotePane::RemotePane(FtpSession& session, IconCache& icons, const Widgets& wid
     connect(header, &QHeaderView::sectionClicked, this, &RemotePane::lvRemoteColumnClick);
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(w_.list->DetailsView()),
                                     static_cast<QAbstractItemView*>(w_.list->ListView())})
-        KeyFilter::Install(view, [this](QKeyEvent* event) { return lvRemoteKeyDown(event); });
+        KeyFilter::Install(view, [this](QKeyEvent* event) { return lvRemoteKeyDown(event); }, &DeleteKey);
     connect(w_.list, &FileListView::activated, this, &RemotePane::lvRemoteDblClick);
     connect(w_.refresh, &QAction::triggered, this, &RemotePane::OnRefreshRemote);
     connect(w_.navigateUp, &QAction::triggered, this, &RemotePane::OnNavigateUpRemote);

@@ -32,7 +32,7 @@ void TFormFTP::OnHelpContents() {
 void TFormFTP::OnLicense() {
     try {
         TLicenseForm viewer(this);
-        if (!viewer.LoadText(ProgramFolder() + "license.txt")) {
+        if (!viewer.LoadText(ProgramDataFile("license.txt"))) {
             ErrorBox("License Agreement file 'license.txt' is missing!");
         }
         Ui().ExecDialog(viewer);

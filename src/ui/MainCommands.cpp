@@ -77,13 +77,7 @@ void TFormFTP::CreateActions() {
     actionFilter->setCheckable(true);
     actionSyncBrowse->setCheckable(true);
     actionShowHidden->setCheckable(true);
-    actionShowHidden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    actionShowHidden->setShortcutContext(Qt::WindowShortcut);
-    addAction(actionShowHidden);
-    actionQuickConnect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    actionQuickConnect->setShortcutContext(Qt::WindowShortcut);
     actionQuickConnect->setToolTip("Connect to a remote site without a connection definition");
-    addAction(actionQuickConnect);
     actionRemoteSize->setToolTip("Calculate the size of the selected items");
     actionSiteChmod->setToolTip("Change the attributes of files on the server");
     actionSitePassword->setToolTip("Change your site password");

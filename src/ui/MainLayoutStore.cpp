@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QScreen>
 #include <QSplitter>
@@ -24,6 +25,8 @@ constexpr int kLocalColumns = 5;
 constexpr int kKeepBuiltInWidth = 999;
 
 std::string ColumnKey(int column) { return "ColL" + std::to_string(column); }
+// The remote list's widths until a connection brings its own.
+std::string RemoteColumnKey(int column) { return "ColR" + std::to_string(column); }
 
 // Stored under "<bar name>Sizes" as the pane sizes; a collapsed pane is 0.
 std::string SplitterKey(const QSplitter* splitter) { return splitter->objectName().toStdString() + "Sizes"; }
@@ -48,6 +51,10 @@ void TFormFTP::RestoreLayout() {
     for (int column = 0; column < kLocalColumns; ++column) {
         const int width = store.ReadInteger(kSection, ColumnKey(column), kKeepBuiltInWidth);
         if (width != kKeepBuiltInWidth) lvLocal->DetailsView()->setColumnWidth(column, width);
+    }
+    for (int column = 0; column < lvRemote->model()->columnCount(); ++column) {
+        const int width = store.ReadInteger(kSection, RemoteColumnKey(column), kKeepBuiltInWidth);
+        if (width > 0 && width != kKeepBuiltInWidth) lvRemote->DetailsView()->setColumnWidth(column, width);
     }
     actionFilter->setChecked(store.ReadBool(kSection, "FilterEnabled", false));
     if (keepSort) {
@@ -75,6 +82,10 @@ void TFormFTP::SaveLayout() {
         LOG_EXCEPTION(error);
     }
     store.WriteBool(kSection, "FilterEnabled", actionFilter->isChecked());
+    for (int column = 0; column < lvRemote->model()->columnCount(); ++column) {
+        if (!lvRemote->DetailsView()->isColumnHidden(column))
+            store.WriteInteger(kSection, RemoteColumnKey(column), lvRemote->DetailsView()->columnWidth(column));
+    }
 }
 
 void TFormFTP::RestoreSplitters() {

@@ -2,9 +2,11 @@
 #include "ui/TFormFTP.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSizePolicy>
@@ -68,6 +70,14 @@ void TFormFTP::BuildLayout() {
     tbLocal->setObjectName("tbLocal");
     tbLocal->setIconSize(QSize(16, 16));
     tbLocal->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto* localFolderRow = TightRow();
+    auto* lblLocalFolder = new QLabel("Current Folder", localPane);
+    editLocalFolder = new QLineEdit(localPane);
+    editLocalFolder->setObjectName("editLocalFolder");
+    editLocalFolder->setToolTip("The folder listed below; type another one and press Enter to go there");
+    lblLocalFolder->setBuddy(editLocalFolder);
+    localFolderRow->addWidget(lblLocalFolder);
+    localFolderRow->addWidget(editLocalFolder, 1);
     lvLocal = new FileListView(localPane);
     lvLocal->setObjectName("lvLocal");
     lvLocal->setModel(ColumnModel({"Name", "Size", "Type", "Date", "Time"}, lvLocal));
@@ -82,6 +92,7 @@ void TFormFTP::BuildLayout() {
     localFooter->addWidget(lblLocalBytes);
     localFooter->addStretch();
     localColumn->addWidget(tbLocal);
+    localColumn->addLayout(localFolderRow);
     localColumn->addWidget(lvLocal, 1);
     localColumn->addLayout(localFooter);
     SplitterLeft->setStretchFactor(0, 2);
@@ -145,7 +156,7 @@ void TFormFTP::BuildLayout() {
     memoLog->setObjectName("memoLog");
     memoLog->setReadOnly(true);
     memoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memoLog->setFont(QFont("Courier New"));
+    memoLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // the desktop's fixed-width font
     auto* logButtons = TightRow();
     btnClearLog = new QPushButton("Clear", pageLog);
     btnClearLog->setObjectName("btnClearLog");

@@ -74,6 +74,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     SetUpTransferCommands();
     SetUpEditCommands();
     new DragDrop(*this);
+    SetUpDesktopCommands();
     InstallConnectDialogs();
     InstallTransferFilter(*this);
     session_->Busy().SetInputHold(new InputHold(this, btnAbort));

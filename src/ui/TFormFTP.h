@@ -19,6 +19,7 @@ class LocalPane;
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -71,6 +72,7 @@ public:
     QSplitter* SplitterRight = nullptr;
     QTreeView* tvShell = nullptr;
     QToolBar* tbLocal = nullptr;
+    QLineEdit* editLocalFolder = nullptr;  // the local current folder, editable
     FileListView* lvLocal = nullptr;
     QLabel* lblLocalFiles = nullptr;
     QLabel* lblLocalBytes = nullptr;
@@ -176,6 +178,7 @@ public:
     QAction* actionConnectMenu = nullptr;  // the "Connect" item of the File menu
     QAction* actionShowHidden = nullptr;
     QAction* actionExplorer = nullptr;
+    QAction* actionGoToFolder = nullptr;  // the cursor into the current-folder box of the side in use
 
     // ---- Download and upload commands: src/ui/TransferCommands.cpp ----
     // The remote selection into the local pane's folder.
@@ -253,6 +256,9 @@ private:
     void SetUpTransferCommands();
     // Open and Edit on both lists, the remote double click, and the end of editor watches.
     void SetUpEditCommands();
+    // The keyboard table, the Local and Remote menus, theme icons and the empty-pane hint:
+    // src/ui/DesktopCommands.cpp.
+    void SetUpDesktopCommands();
 
     std::unique_ptr<QTemporaryDir> temporaryDir_;
     FtpSession* session_ = nullptr;

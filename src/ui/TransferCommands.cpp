@@ -13,12 +13,6 @@
 #include <QToolBar>
 
 void TFormFTP::SetUpTransferCommands() {
-    actionDownload->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    actionUpload->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-    for (QAction* action : {actionDownload, actionUpload}) {
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    }
     actionDownload->setToolTip("Download selected file(s) from the server");
     actionUpload->setToolTip("Upload selected file(s) to the server");
     QMenu* mnuTransfer = new QMenu("&Transfer", this);

@@ -1,3 +1,4 @@
+#include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "app/LogSetup.h"
 
@@ -158,14 +159,22 @@ TEST_F(DebugLogTest, LinesFromManyThreadsNeverInterleave) {
 }
 
 TEST(DebugLogPath, FolderSettingAndExecutableName) {
+    const std::string program = testenv::MakeTempDir("program") + "/";
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"/var/log/pv", "/usr/bin/parvane", "/var/log/pv/parvane.log"},
         {"/var/log/pv/", "/usr/bin/parvane", "/var/log/pv/parvane.log"},
-        {"", "/opt/app/parvane", "/opt/app/logs/parvane.log"},
-        {"", "/opt/app/tool.bin", "/opt/app/logs/tool.log"},
+        {"", program + "parvane", program + "logs/parvane.log"},
+        {"", program + "tool.bin", program + "logs/tool.log"},
     };
     for (const auto& [setting, exe, expected] : cases)
-        EXPECT_EQ(DebugLogPath(setting, "/opt/app/", exe), expected) << setting;
+        EXPECT_EQ(DebugLogPath(setting, program, exe), expected) << setting;
+}
+
+TEST(DebugLogPath, AProgramFolderItMayNotWriteSendsTheLogToTheStateFolder) {
+    // Tests run as root, who may write into any folder that exists: one that does not stands in.
+    const std::string installed = testenv::MakeTempDir("installed") + "/missing/bin/";
+    EXPECT_EQ(DebugLogPath("", installed, installed + "parvane"),
+              testenv::PrivateHome() + "/.local/state/parvane/logs/parvane.log");
 }
 
 TEST(TLog, BackupCopiesAndEmptiesTheFile) {

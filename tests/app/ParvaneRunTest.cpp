@@ -1,3 +1,4 @@
+#include "app/AppFolders.h"
 #include "app/ConfigStore.h"
 #include "config/Scramble.h"
 #include "ui/WindowPlacement.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <thread>
@@ -30,6 +32,7 @@ struct ParvaneRunTest : ::testing::Test {
     std::string home = testenv::MakeTempDir("run-home");
     std::string settingsFolder = home + "/.config/Oxwold/parvane";
     std::string logFile = home + "/logs/parvane.log";
+    std::string executable = PARVANE_EXECUTABLE;
 
     void SetUp() override {
         ::mkdir((home + "/.config").c_str(), 0700);
@@ -53,7 +56,7 @@ struct ParvaneRunTest : ::testing::Test {
                                          "XDG_RUNTIME_DIR=" + home + "/run",
                                          "QT_QPA_PLATFORM=offscreen",
                                          "ASAN_OPTIONS=detect_leaks=0",
-                                         PARVANE_EXECUTABLE};
+                                         executable};
         argv.insert(argv.end(), switches.begin(), switches.end());
         ChildProcess parvane(argv, home + "/stderr.txt");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
@@ -137,6 +140,35 @@ TEST_F(ParvaneRunTest, ConnectionNamedAfterTheSwitchArrivesWhole) {
                             [&] { return testenv::ReadFile(logFile).find(connected) != std::string::npos; }))
             << name << "\n" << testenv::ReadFile(logFile);
     }
+}
+
+// Installed into a fresh prefix, the program lands where a desktop looks for it and finds its
+// help page and licence in ../share/parvane/.
+TEST_F(ParvaneRunTest, InstalledTreeHoldsTheProgramItsFilesAndAValidDesktopEntry) {
+    namespace fs = std::filesystem;
+    const std::string buildFolder = fs::path(PARVANE_EXECUTABLE).parent_path().string();
+    const std::string prefix = testenv::MakeTempDir("prefix");
+    ChildProcess install({"/usr/bin/env", "cmake", "--install", buildFolder, "--prefix", prefix}, home + "/install.txt");
+    ASSERT_EQ(install.WaitForExit(), 0) << testenv::ReadFile(home + "/install.txt");
+
+    for (const char* file : {"bin/parvane", "share/parvane/Parvane.html", "share/parvane/license.txt",
+                             "share/applications/parvane.desktop", "share/icons/hicolor/scalable/apps/parvane.svg"})
+        EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
+    EXPECT_EQ(::access((prefix + "/bin/parvane").c_str(), X_OK), 0);
+    EXPECT_FALSE(fs::exists(prefix + "/bin/Parvane.html")) << "the help page belongs under share/";
+
+    ChildProcess validate({"/usr/bin/env", "desktop-file-validate", prefix + "/share/applications/parvane.desktop"},
+                          home + "/validate.txt");
+    EXPECT_EQ(validate.ReadLine(10000), "");
+    EXPECT_EQ(validate.WaitForExit(), 0) << testenv::ReadFile(home + "/validate.txt");
+
+    executable = prefix + "/bin/parvane";
+    const std::string help = "Application Help: " + prefix + "/share/parvane/Parvane.html\r\n";
+    EXPECT_TRUE(RunOnce({"/nosplash"}, [&] { return testenv::ReadFile(logFile).find(help) != std::string::npos; }))
+        << testenv::ReadFile(logFile);
+    // The licence is looked up the same way, beside the program first.
+    EXPECT_EQ(ProgramDataFileIn(prefix + "/bin/", "license.txt"), prefix + "/share/parvane/license.txt");
+    EXPECT_EQ(ProgramDataFileIn(buildFolder + "/", "license.txt"), buildFolder + "/license.txt");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ void UsePrivateHome(const std::string& home) {
     SetEnv("XDG_CONFIG_HOME", home + "/.config");
     SetEnv("XDG_DATA_HOME", home + "/.local/share");
     SetEnv("XDG_CACHE_HOME", home + "/.cache");
+    SetEnv("XDG_STATE_HOME", home + "/.local/state");
     SetEnv("XDG_RUNTIME_DIR", home + "/run");
     QDir().mkpath(QString::fromStdString(home + "/run"));
     ::chmod((home + "/run").c_str(), 0700);
