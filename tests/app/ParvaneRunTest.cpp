@@ -3,6 +3,7 @@
 #include "config/Scramble.h"
 #include "ui/WindowPlacement.h"
 
+#include "support/BuildPaths.h"
 #include "support/ChildProcess.h"
 #include "support/PyftpdlibServer.h"
 #include "support/TestEnvironment.h"
@@ -32,7 +33,7 @@ struct ParvaneRunTest : ::testing::Test {
     std::string home = testenv::MakeTempDir("run-home");
     std::string settingsFolder = home + "/.config/Oxwold/parvane";
     std::string logFile = home + "/logs/parvane.log";
-    std::string executable = PARVANE_EXECUTABLE;
+    std::string executable = testenv::ParvaneExecutable();
 
     void SetUp() override {
         ::mkdir((home + "/.config").c_str(), 0700);
@@ -146,7 +147,7 @@ TEST_F(ParvaneRunTest, ConnectionNamedAfterTheSwitchArrivesWhole) {
 // help page and licence in ../share/parvane/.
 TEST_F(ParvaneRunTest, InstalledTreeHoldsTheProgramItsFilesAndAValidDesktopEntry) {
     namespace fs = std::filesystem;
-    const std::string buildFolder = fs::path(PARVANE_EXECUTABLE).parent_path().string();
+    const std::string buildFolder = fs::path(testenv::ParvaneExecutable()).parent_path().string();
     const std::string prefix = testenv::MakeTempDir("prefix");
     ChildProcess install({"/usr/bin/env", "cmake", "--install", buildFolder, "--prefix", prefix}, home + "/install.txt");
     ASSERT_EQ(install.WaitForExit(), 0) << testenv::ReadFile(home + "/install.txt");

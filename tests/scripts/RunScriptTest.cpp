@@ -1,5 +1,6 @@
 // scripts/run and its display check, run for real in a copy of the scripts folder whose installing and
 // building steps are stand-ins, so no package is installed and nothing is built.
+#include "support/BuildPaths.h"
 #include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 
@@ -68,7 +69,7 @@ class RunScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* script : {"run", "check-display", "demo-definition", "demo-server"}) {
-            std::filesystem::copy_file(std::string(PARVANE_SOURCE_DIR) + "/scripts/" + script,
+            std::filesystem::copy_file(testenv::SourceFolder() + "/scripts/" + script,
                                        sandbox + "/scripts/" + script);
         }
         WriteExecutable(sandbox + "/scripts/install-deps", "#!/bin/sh\ntouch \"$(dirname \"$0\")/../installed\"\n");

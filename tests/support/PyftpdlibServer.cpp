@@ -1,5 +1,6 @@
 #include "support/PyftpdlibServer.h"
 
+#include "support/BuildPaths.h"
 #include "support/TestEnvironment.h"
 
 #include <filesystem>
@@ -10,7 +11,7 @@ PyftpdlibServer::PyftpdlibServer(const Options& options) : options_(options) {
     root_ = folder + "/root";
     std::filesystem::create_directories(root_);
     std::vector<std::string> argv = {"/usr/bin/python3",
-                                     PARVANE_SOURCE_DIR "/tests/support/pyftpdlib_server.py",
+                                     testenv::SourceFolder() + "/tests/support/pyftpdlib_server.py",
                                      "--root", root_, "--address", options.address, "--user", options.user, "--password", options.password,
                                      "--perm", options.permissions, "--rate", std::to_string(options.rate)};
     if (!options.tlsCertificate.empty()) {
