@@ -37,3 +37,5 @@ std::string ExtensionOf(const std::string& text) {
         return {};
     return text.substr(dot);
 }
+
+bool IsZipName(const std::string& path) { return AsciiUpper(ExtensionOf(path)) == ".ZIP"; }

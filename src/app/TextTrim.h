@@ -13,3 +13,6 @@ bool ContainsNoCase(const std::string& text, const std::string& part);
 
 // The part from the last "." to the end, or empty when a "/" or ":" follows that ".".
 std::string ExtensionOf(const std::string& text);
+
+// Zip archives go by their ".zip" extension, in any letter case.
+bool IsZipName(const std::string& path);

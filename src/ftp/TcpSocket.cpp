@@ -369,7 +369,8 @@ TcpSocket::ReadResult TcpSocket::ReadTls(char* buffer, std::size_t size, int wai
         if (step == TlsChannel::Step::Closed)
             return ReadResult::Closed;
         const int remaining = waitMs - MillisecondsSince(start);
-        if (remaining <= 0 || !WaitRunningHook(*this, fd_, step == TlsChannel::Step::WantWrite ? POLLOUT : POLLIN, remaining))
+        const short events = step == TlsChannel::Step::WantWrite ? POLLOUT : POLLIN;
+        if (remaining <= 0 || !WaitRunningHook(*this, fd_, events, remaining))
             return ReadResult::TimedOut;
     }
 }

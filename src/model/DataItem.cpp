@@ -117,7 +117,7 @@ void FillFromLocalStatus(CDataItem& item, const std::string& localPath, const st
     if (!isLink || ::stat(localPath.c_str(), &status) != 0)
         status = linkStatus;
 
-    const bool isFolder = S_ISDIR(status.st_mode) && !EqualNoCase(ExtensionOf(localPath), ".zip");
+    const bool isFolder = S_ISDIR(status.st_mode) && !IsZipName(localPath);
     item.Name = BaseName(localPath);
     item.SetPath("", localPath);
     item.TypeText = LocalTypeText(item.Name, isFolder);

@@ -211,7 +211,7 @@ bool DownloadEngine::DownloadFile(const CDataItem& entry, const std::string& loc
         ok = GetFile(entry.Path, localPath, entry.Size, decisions_.ResumeChosen());
         if (ok && settings.SetFileDateDL())
             SetFileDate(localPath, decisions_.CorrectedRemoteTime(entry.Modified));
-        if (ok && decompress && AsciiUpper(ExtensionOf(localPath)) == ".ZIP")
+        if (ok && decompress && IsZipName(localPath))
             ok = Unpack(localPath, checkExisting);
         if (!ok)
             operation.SetReportState(line, ReportState::Failed);

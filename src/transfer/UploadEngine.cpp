@@ -176,7 +176,7 @@ bool UploadEngine::SendAFile(const CDataItem& entry, const std::string& remoteNa
     operation.SetCurrentFileTotal(0);
     operation.SetResumeOffset(0);
     const int line = operation.AddReportLine(entry.FileName(), false);
-    const bool compress = hooks.Compressing() && AsciiUpper(ExtensionOf(entry.FileName())) != ".ZIP";
+    const bool compress = hooks.Compressing() && !IsZipName(entry.FileName());
     const std::string target = remoteName + (compress ? ".zip" : "");
     if (hooks.FilterOn(true) &&
         !hooks.AcceptsUpload(entry, listing ? listing->Find(target) : nullptr, target)) {

@@ -24,8 +24,6 @@ namespace {
 const char* const kFolderTakesNoFiles =
     "This folder is Read-Only or it has no media mounted and thus cannot accept files.";
 
-bool IsZipName(const std::string& path) { return AsciiUpper(ExtensionOf(path)) == ".ZIP"; }
-
 // Move when the user asked for it (a modifier key in the other program), else copy.
 Qt::DropAction OutsideEffect(const QDropEvent* event) {
     return event->proposedAction() == Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction;
