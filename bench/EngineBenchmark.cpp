@@ -30,6 +30,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -252,15 +253,25 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     UsePrivateHome(testenv::PrivateHome());
     QApplication application(argc, argv);
+    // Named cases run alone, for profiling one of them; none named runs them all.
+    const std::vector<std::string> named(argv + 1, argv + argc);
+    const auto wanted = [&named](const std::string& name) {
+        return named.empty() || std::find(named.begin(), named.end(), name) != named.end();
+    };
     try {
         Bench bench;
         const std::int64_t smallBytes = SmallCount * SmallSize;
-        Report("big-down", BigSize, bench.EngineDown("big.bin"), bench.ClientDown(true));
-        Report("big-up", BigSize, bench.EngineUp("big.bin"), bench.ClientUp(true));
-        Report("small-down", smallBytes, bench.EngineDown("small"), bench.ClientDown(false));
-        Report("small-up", smallBytes, bench.EngineUp("small"), bench.ClientUp(false));
+        if (wanted("big-down"))
+            Report("big-down", BigSize, bench.EngineDown("big.bin"), bench.ClientDown(true));
+        if (wanted("big-up"))
+            Report("big-up", BigSize, bench.EngineUp("big.bin"), bench.ClientUp(true));
+        if (wanted("small-down"))
+            Report("small-down", smallBytes, bench.EngineDown("small"), bench.ClientDown(false));
+        if (wanted("small-up"))
+            Report("small-up", smallBytes, bench.EngineUp("small"), bench.ClientUp(false));
         std::printf("event-loop gap max %.0f\n", bench.Gap().MaxMs());
-        std::printf("limit %d kB/s measured %.1f kB/s\n", LimitKBps, bench.LimitedRate() / 1000);
+        if (wanted("limit"))
+            std::printf("limit %d kB/s measured %.1f kB/s\n", LimitKBps, bench.LimitedRate() / 1000);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_engine: %s\n", error.what());
         return 1;
