@@ -68,6 +68,7 @@ void FtpClient::WriteControl(const std::string& line) {
         throw NotConnectedError();
     if (LogIntercept.Sent)
         LogIntercept.Sent(line);
+    replyPending_ = true;
     try {
         control_.Write(line.data(), line.size(), EffectiveReadTimeout());
     } catch (const SocketError& error) {
@@ -148,6 +149,7 @@ void FtpClient::CheckAccepted(const std::vector<int>& accepted) const {
 int FtpClient::GetReply(const std::vector<int>& accepted) {
     try {
         lastReply_ = ReadReply([this] { return ReadControlLine(); });
+        replyPending_ = lastReply_.NumericCode < 200;
     } catch (const LineTooLongError&) {
         // The rest of the line would be read as the replies to the next commands.
         inputBuffer_.clear();
@@ -163,10 +165,13 @@ int FtpClient::SendCommand(const std::string& line, const std::vector<int>& acce
     return GetReply(accepted);
 }
 
+// After a clean exchange only what has already arrived is taken: waiting on every command would
+// cost more than a small file's whole transfer on a fast link.
 void FtpClient::DiscardPendingReplies() {
+    const int waitMs = replyPending_ ? 1 : 0;
     for (int attempt = 0; attempt < 20 && control_.IsOpen(); ++attempt) {
         try {
-            if (!FillControlBuffer(1))
+            if (!FillControlBuffer(waitMs))
                 break;
         } catch (const FtpError&) {
             break;
@@ -183,6 +188,7 @@ void FtpClient::Connect(int timeoutMs) {
         throw TlsError(TlsError::Kind::Protocol, "Encrypted connections cannot be made through the proxy server.");
     closedByPeer_ = false;
     inputBuffer_.clear();
+    replyPending_ = true;  // the greeting
     connectTimeout_ = timeoutMs;
     // What one server allows says nothing about the next, nor about the same one after a reconnection.
     resumeChecked_ = false;

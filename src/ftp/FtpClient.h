@@ -197,6 +197,7 @@ private:
     bool resumeChecked_ = false;
     bool resumeSupported_ = false;
     bool closedByPeer_ = false;
+    bool replyPending_ = false;  // a final reply is still to come: a late one may yet arrive
     bool aborted_ = false;
     bool draining_ = false;  // the upload's data is all sent, the socket still holds some of it
     int workDepth_[2] = {0, 0};
