@@ -1,27 +1,9 @@
 #include "session/BusyMark.h"
 
 #include "ftp/TcpSocket.h"
+#include "session/EventPump.h"
 
 #include <QApplication>
-
-#include <chrono>
-
-namespace {
-
-// The sockets call the hook before every read: on a fast link a pass of the event loop each time
-// would cost more than the transfer itself, and the window needs far fewer.
-void RunEventLoopPaced() {
-    using Clock = std::chrono::steady_clock;
-    constexpr auto interval = std::chrono::milliseconds(20);
-    static Clock::time_point last;
-    const Clock::time_point now = Clock::now();
-    if (now - last < interval)
-        return;
-    last = now;
-    QCoreApplication::processEvents();
-}
-
-}  // namespace
 
 void BusyMark::Begin(bool abortable) {
     ++counter_;

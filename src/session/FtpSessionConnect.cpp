@@ -8,6 +8,7 @@
 #include "ftp/FtpErrors.h"
 #include "ftp/RemotePath.h"
 #include "session/ConnectTexts.h"
+#include "session/EventPump.h"
 #include "session/InternetProbe.h"
 #include "ui/UiFacade.h"
 
@@ -88,7 +89,7 @@ void FtpSession::OnFtpStatus(FtpStatus status) {
     const std::string word = StatusWord(static_cast<int>(status));
     SetStatusText(1, word);
     LOG("Status: %s", word.c_str());
-    QCoreApplication::processEvents();
+    RunEventLoopPaced();
 }
 
 void FtpSession::Connect() {

@@ -40,11 +40,14 @@ void TProgressBar64::SetValue64(std::int64_t value) {
 }
 
 void TProgressBar64::Redraw() {
+    // The widget would paint at once on each visible change of its value, several times for one
+    // step of a transfer; held here, the changes are painted together on the next pass.
+    setUpdatesEnabled(false);
     // An empty range would turn the bar into a busy indicator.
     setRange(0, std::max(values_.DrawnMaximum(), 1));
     setValue(values_.DrawnValue());
     setTextVisible(mode_ != TextMode::None);
-    update();
+    setUpdatesEnabled(true);
 }
 
 // The caption is shown as it is, never read as a format.

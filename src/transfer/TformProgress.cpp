@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -36,9 +37,23 @@ QIcon StateIcon(const QStyle& style, ReportState state) {
     return {};
 }
 
+QPixmap Dot(const QColor& colour) {
+    QPixmap dot(10, 10);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(dot.rect());
+    return dot;
+}
+
 }  // namespace
 
-TformProgress::TformProgress(QWidget* owner) : QWidget(owner, Qt::Tool) {
+TformProgress::TformProgress(QWidget* owner)
+    : QWidget(owner, Qt::Tool), litDot_(Dot(QColor(0x00, 0xc0, 0x00))), darkDot_(Dot(QColor(0xc0, 0xc0, 0xc0))) {
+    for (std::size_t state = 0; state < stateIcons_.size(); ++state)
+        stateIcons_[state] = StateIcon(*style(), static_cast<ReportState>(state));
     setObjectName("formProgress");
     setWindowTitle("Transfer Progress");
     BuildLayout();
@@ -197,8 +212,15 @@ void TformProgress::ShowFileName() {
 int TformProgress::AddReportLine(const std::string& text, ReportState state) {
     auto* item = new QListWidgetItem(QString::fromStdString(text), lvReport);
     item->setData(kStateRole, static_cast<int>(state));
-    item->setIcon(StateIcon(*style(), state));
-    lvReport->scrollToItem(item);
+    item->setIcon(stateIcons_[static_cast<std::size_t>(state)]);
+    // Scrolling lays the list out at once; lines added within one pass of the event loop share it.
+    if (!scrollPending_) {
+        scrollPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            scrollPending_ = false;
+            lvReport->scrollToBottom();
+        });
+    }
     return lvReport->count() - 1;
 }
 
@@ -207,7 +229,7 @@ void TformProgress::SetReportState(int line, ReportState state) {
     if (!item)
         return;
     item->setData(kStateRole, static_cast<int>(state));
-    item->setIcon(StateIcon(*style(), state));
+    item->setIcon(stateIcons_[static_cast<std::size_t>(state)]);
 }
 
 ReportState TformProgress::ReportLineState(int line) const {
@@ -227,8 +249,7 @@ void TformProgress::BlinkActivity() {
 }
 
 void TformProgress::ShowActivity() {
-    shpActivity->setStyleSheet(lit_ ? "background: #00c000; border-radius: 5px;"
-                                    : "background: #c0c0c0; border-radius: 5px;");
+    shpActivity->setPixmap(lit_ ? litDot_ : darkDot_);
 }
 
 void TformProgress::SetAbortEnabled(bool enabled) { btnAbort->setEnabled(enabled); }

@@ -2,8 +2,11 @@
 
 #include "transfer/TransferOperation.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
+#include <array>
 #include <string>
 
 class QCheckBox;
@@ -81,8 +84,13 @@ private:
     void ShowActivity();
     void OnButton();
 
+    // Made once: loading an icon or parsing a style sheet costs more than a small file's transfer.
+    std::array<QIcon, static_cast<int>(ReportState::Aborted) + 1> stateIcons_;
+    QPixmap litDot_;
+    QPixmap darkDot_;
     std::string fileName_;
     bool finished_ = true;
     bool activity_ = false;
     bool lit_ = false;
+    bool scrollPending_ = false;
 };

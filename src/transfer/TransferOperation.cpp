@@ -3,6 +3,7 @@
 #include "app/DebugLog.h"
 #include "config/Config.h"
 #include "model/SizeText.h"
+#include "session/EventPump.h"
 #include "session/FtpSession.h"
 #include "transfer/LocalFileKind.h"
 #include "transfer/TformProgress.h"
@@ -295,8 +296,8 @@ void TransferOperation::OnWork(std::int64_t count) {
     if (refresh) {
         refreshDue_ = false;
         refreshTimer_.Start(true);
-        QCoreApplication::processEvents();
     }
+    RunEventLoopPaced();
     if (!active_ || currentFileTotal_ == 0)
         return;
     lastCount_ = count;

@@ -7,13 +7,13 @@
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
+#include "ui/LogPaneFeed.h"
 #include "ui/SiteCommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -51,8 +51,9 @@ void TFormFTP::WireSession() {
         lblRemoteHeader->setToolTip(QString());
         UpdateRemoteListColour();
     });
-    connect(&session, &FtpSession::logLineAdded, memoLog, &QPlainTextEdit::appendPlainText);
-    connect(&session, &FtpSession::logCleared, memoLog, &QPlainTextEdit::clear);
+    auto* logFeed = new LogPaneFeed(memoLog);
+    connect(&session, &FtpSession::logLineAdded, logFeed, &LogPaneFeed::Add);
+    connect(&session, &FtpSession::logCleared, logFeed, &LogPaneFeed::Clear);
     connect(&session.Busy(), &BusyMark::changed, this, &TFormFTP::ShowBusyState);
     connect(actionDisconnect, &QAction::triggered, &session, &FtpSession::OnDisconnect);
     connect(btnClearLog, &QPushButton::clicked, &session, &FtpSession::ClearServerLog);
