@@ -38,7 +38,9 @@ using namespace benchfiles;
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
+const std::string BigFile = "big.bin";
+const std::string SmallFolder = "small";
 constexpr int LimitKBps = 200;
 constexpr std::int64_t LimitFileSize = LimitKBps * 1000LL * 10;  // ten seconds at the limit
 
@@ -47,6 +49,11 @@ void FreshFolder(const std::string& path) {
     std::filesystem::create_directories(path);
     ::chmod(path.c_str(), 0777);
 }
+
+struct Timings {
+    double engine;
+    double client;
+};
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -115,48 +122,13 @@ public:
         FreshFolder(local_ + "/down");
     }
 
-    double EngineDown(const std::string& name) {
-        return Best([&] {
-            CDataItemList selection;
-            Select(selection, "/pub", name);
-            Engine().downloads.DownloadSelection(selection, local_ + "/down");
-        }, true);
+    // Seconds the engine and the bare client take for the same transfer.
+    Timings Down(const std::string& name) {
+        return Compare([&] { EngineDown(name); }, [&] { ClientDown(name); });
     }
 
-    double EngineUp(const std::string& name) {
-        return Best([&] {
-            CDataItemList selection;
-            selection.Add(CDataItem::NewFromPath(local_ + "/" + name));
-            Engine().uploads.UploadSelection(selection, "/pub/up");
-        }, true);
-    }
-
-    double ClientDown(bool big) {
-        return Best([&] {
-            FtpClient client;
-            Connect(client);
-            if (big) {
-                client.Get("pub/big.bin", local_ + "/down/big.bin", true, false);
-                return;
-            }
-            std::filesystem::create_directories(local_ + "/down/small");
-            for (int i = 0; i < SmallCount; ++i)
-                client.Get("pub/small/" + SmallName(i), local_ + "/down/small/" + SmallName(i), true, false);
-        }, false);
-    }
-
-    double ClientUp(bool big) {
-        return Best([&] {
-            FtpClient client;
-            Connect(client);
-            if (big) {
-                client.Put(local_ + "/big.bin", "pub/up/big.bin", false);
-                return;
-            }
-            client.MakeDir("pub/up/small");
-            for (int i = 0; i < SmallCount; ++i)
-                client.Put(local_ + "/small/" + SmallName(i), "pub/up/small/" + SmallName(i), false);
-        }, false);
+    Timings Up(const std::string& name) {
+        return Compare([&] { EngineUp(name); }, [&] { ClientUp(name); });
     }
 
     // Bytes per second a limited download really gets, on a connection without "Local Connection".
@@ -179,6 +151,42 @@ public:
     EventLoopGap& Gap() { return gap_; }
 
 private:
+    void EngineDown(const std::string& name) {
+        CDataItemList selection;
+        Select(selection, "/pub", name);
+        Engine().downloads.DownloadSelection(selection, local_ + "/down");
+    }
+
+    void EngineUp(const std::string& name) {
+        CDataItemList selection;
+        selection.Add(CDataItem::NewFromPath(local_ + "/" + name));
+        Engine().uploads.UploadSelection(selection, "/pub/up");
+    }
+
+    void ClientDown(const std::string& name) {
+        FtpClient client;
+        Connect(client);
+        if (name != SmallFolder) {
+            client.Get("pub/" + name, local_ + "/down/" + name, true, false);
+            return;
+        }
+        std::filesystem::create_directories(local_ + "/down/small");
+        for (int i = 0; i < SmallCount; ++i)
+            client.Get("pub/small/" + SmallName(i), local_ + "/down/small/" + SmallName(i), true, false);
+    }
+
+    void ClientUp(const std::string& name) {
+        FtpClient client;
+        Connect(client);
+        if (name != SmallFolder) {
+            client.Put(local_ + "/" + name, "pub/up/" + name, false);
+            return;
+        }
+        client.MakeDir("pub/up/small");
+        for (int i = 0; i < SmallCount; ++i)
+            client.Put(local_ + "/small/" + SmallName(i), "pub/up/small/" + SmallName(i), false);
+    }
+
     struct Engines {
         DownloadEngine downloads;
         UploadEngine uploads;
@@ -216,19 +224,22 @@ private:
         client.Login();
     }
 
-    // Best of a few rounds in seconds, each from fresh target folders. The bare client has no event
-    // loop to keep going, so only the engine's runs count for the gap.
-    double Best(const std::function<void()>& run, bool watchEventLoop) {
-        double best = 1e9;
+    // The best of a few rounds of each, in seconds, each round from fresh target folders. The two
+    // take turns so that both meet the same passing load of the machine. The bare client has no
+    // event loop to keep going, so only the engine's runs count for the gap.
+    Timings Compare(const std::function<void()>& engine, const std::function<void()>& client) {
+        Timings best{1e9, 1e9};
         for (int round = 0; round < Rounds; ++round) {
             Prepare();
-            if (watchEventLoop)
-                gap_.Begin();
-            const Clock::time_point start = Clock::now();
-            run();
-            best = std::min(best, Seconds(start));
-            if (watchEventLoop)
-                gap_.End();
+            gap_.Begin();
+            Clock::time_point start = Clock::now();
+            engine();
+            best.engine = std::min(best.engine, Seconds(start));
+            gap_.End();
+            Prepare();
+            start = Clock::now();
+            client();
+            best.client = std::min(best.client, Seconds(start));
         }
         return best;
     }
@@ -241,9 +252,11 @@ private:
     int bufferSize_ = 0;
 };
 
-void Report(const char* name, std::int64_t bytes, double engine, double client) {
-    const auto rate = [bytes](double seconds) { return static_cast<double>(bytes) / seconds / 1e6; };
-    std::printf("engine %s %.0f client %.0f ratio %.2f\n", name, rate(engine), rate(client), rate(engine) / rate(client));
+void Report(const char* name, std::int64_t bytes, Timings seconds) {
+    const auto rate = [bytes](double taken) { return static_cast<double>(bytes) / taken / 1e6; };
+    const double engine = rate(seconds.engine);
+    const double client = rate(seconds.client);
+    std::printf("engine %s %.0f client %.0f ratio %.2f\n", name, engine, client, engine / client);
     std::fflush(stdout);
 }
 
@@ -262,13 +275,13 @@ int main(int argc, char** argv) {
         Bench bench;
         const std::int64_t smallBytes = SmallCount * SmallSize;
         if (wanted("big-down"))
-            Report("big-down", BigSize, bench.EngineDown("big.bin"), bench.ClientDown(true));
+            Report("big-down", BigSize, bench.Down(BigFile));
         if (wanted("big-up"))
-            Report("big-up", BigSize, bench.EngineUp("big.bin"), bench.ClientUp(true));
+            Report("big-up", BigSize, bench.Up(BigFile));
         if (wanted("small-down"))
-            Report("small-down", smallBytes, bench.EngineDown("small"), bench.ClientDown(false));
+            Report("small-down", smallBytes, bench.Down(SmallFolder));
         if (wanted("small-up"))
-            Report("small-up", smallBytes, bench.EngineUp("small"), bench.ClientUp(false));
+            Report("small-up", smallBytes, bench.Up(SmallFolder));
         std::printf("event-loop gap max %.0f\n", bench.Gap().MaxMs());
         if (wanted("limit"))
             std::printf("limit %d kB/s measured %.1f kB/s\n", LimitKBps, bench.LimitedRate() / 1000);
