@@ -23,6 +23,8 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <sys/mount.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -276,6 +278,24 @@ TEST_F(DragDropTest, RemoteEntriesDroppedOnTheLocalSideAreDownloaded) {
     EXPECT_EQ(played.dropAction, Qt::IgnoreAction);
     EXPECT_EQ(testenv::ReadFile(local + "/tree target/remote.txt"), "from the server");
     EXPECT_TRUE(Messages().empty());
+}
+
+// Tests run as root, so only a read-only mount makes a folder refuse new files.
+TEST_F(DragDropTest, ADownloadDropOnAFolderThatTakesNoFilesSaysSoAndWritesNothing) {
+    Connect();
+    const std::string readOnly = local + "/read only";
+    fs::create_directories(readOnly);
+    if (::mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+        GTEST_SKIP() << "no read-only mount may be made here";
+    const std::shared_ptr<void> unmount(nullptr, [&readOnly](void*) { ::umount2(readOnly.c_str(), MNT_DETACH); });
+    form->Local().RefreshLocal(local);
+
+    DragTo(form->lvRemote, {"remote.txt"}, Viewport(form->lvLocal), RowPoint(form->lvLocal, "read only"));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text,
+              "This folder is Read-Only or it has no media mounted and thus cannot accept files.");
+    EXPECT_TRUE(fs::is_empty(readOnly));
+    EXPECT_TRUE(LogLines("TX: RETR").empty());
 }
 
 TEST_F(DragDropTest, RemoteEntriesMoveOnTheServerOnlyIntoOtherFolders) {
