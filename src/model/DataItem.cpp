@@ -1,6 +1,7 @@
 #include "model/DataItem.h"
 
 #include "app/DebugLog.h"
+#include "app/PathParts.h"
 #include "app/TextTrim.h"
 #include "ftp/ListingParser.h"
 #include "app/DateTime.h"
@@ -20,20 +21,6 @@ char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 bool EqualNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos || slash + 1 == path.size())
-        return path;
-    return path.substr(slash + 1);
-}
-
-std::string ParentFolder(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Without a desktop shell the type text comes from the name, as a file manager shows it.

@@ -2,6 +2,7 @@
 
 #include "app/DateTime.h"
 #include "app/DebugLog.h"
+#include "app/PathParts.h"
 #include "app/TextTrim.h"
 #include "config/Config.h"
 #include "ftp/ListingParser.h"
@@ -238,7 +239,7 @@ bool DownloadEngine::Unpack(const std::string& zipPath, bool checkExisting) {
         return true;
     TransferOperation& operation = context_.operation;
     operation.SetFileBar(TransferOperation::BarColour::Purple, "", 0, 100, TransferOperation::BarText::Percentage);
-    operation.SetAction("Decompressing", zipPath.substr(zipPath.find_last_of('/') + 1));
+    operation.SetAction("Decompressing", BaseName(zipPath));
     // Decompress removes the zip itself: only it knows whether the zip was unpacked or kept.
     return hooks.Decompress(zipPath, target);
 }

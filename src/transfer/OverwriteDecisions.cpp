@@ -2,6 +2,7 @@
 
 #include "app/DateTime.h"
 #include "app/DebugLog.h"
+#include "app/PathParts.h"
 #include "config/Config.h"
 #include "model/DataItem.h"
 #include "model/SizeText.h"
@@ -67,7 +68,7 @@ bool OverwriteDecisions::DecideLocalTarget(const CDataItem* remote, const std::s
         if (standing.skipAll) {
             answer = false;
         } else if (!settings.PromptLOWNewer() || Seconds(localTime) + 1 >= Seconds(remoteTime)) {
-            const std::string name = localPath.substr(localPath.find_last_of('/') + 1);
+            const std::string name = BaseName(localPath);
             std::string message = std::string("Warning, a ") + (readOnly ? "read-only " : "") + "file named \"" +
                                   name + "\"already exists on the local system.\n\nLocal  file: " +
                                   FileLine(local.st_size, localTime) + "\n";

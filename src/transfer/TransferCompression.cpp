@@ -1,7 +1,9 @@
 #include "transfer/TransferCompression.h"
 
 #include "app/DebugLog.h"
+#include "app/PathParts.h"
 #include "local/LocalFill.h"
+#include "session/EventPump.h"
 #include "transfer/ArchiveErrors.h"
 #include "transfer/LocalFileKind.h"
 #include "transfer/OverwriteDecisions.h"
@@ -11,8 +13,6 @@
 #include "transfer/TransferOperation.h"
 #include "transfer/ZipArchive.h"
 #include "ui/UiFacade.h"
-
-#include <QCoreApplication>
 
 #include <fcntl.h>
 #include <strings.h>
@@ -24,15 +24,6 @@
 #include <utility>
 
 namespace {
-
-std::string FileNameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // The name with its extension changed to ".zip"; a leading dot marks a hidden file, not an extension.
 std::string WithZipExtension(const std::string& path) {
@@ -61,7 +52,7 @@ bool SameFile(const std::string& one, const std::string& other) {
 // failure leaves neither a half-file nor a changed target.
 void ExtractTo(const CZipReader& archive, const CZipReader::Entry& entry, const std::string& path,
                const ArchiveProgress& progress) {
-    std::string partial = JoinLocalPath(FolderOf(path), ".parvane-unzip-XXXXXX");
+    std::string partial = JoinLocalPath(ParentFolder(path), ".parvane-unzip-XXXXXX");
     int fd = ::mkstemp(partial.data());
     if (fd < 0)
         RaiseFileError(entry.name, CArchiveException::FileCreateError, "Cannot create", partial);
@@ -99,12 +90,12 @@ TransferCompression::TransferCompression(FtpSession& session, TransferOperation&
 
 bool TransferCompression::ShowProgress(int percent) {
     operation_.Window().progFile->SetValue64(percent);
-    QCoreApplication::processEvents();
+    RunEventLoopPaced();
     return !operation_.AbortRequested();
 }
 
 std::optional<std::string> TransferCompression::CompressForUpload(const std::string& localPath) {
-    const std::string name = FileNameOf(localPath);
+    const std::string name = BaseName(localPath);
     operation_.SetFileBar(TransferOperation::BarColour::Purple, "", 0, 100, TransferOperation::BarText::Percentage);
     operation_.SetAction("Compressing", name);
     const std::string zip = JoinLocalPath(temporaryFolder_, name + ".zip");
@@ -137,7 +128,7 @@ std::optional<std::string> TransferCompression::CompressForUpload(const std::str
 bool TransferCompression::HoldsOnly(const std::string& zipPath, const std::string& target) {
     try {
         const CZipReader archive(zipPath);
-        return archive.Count() == 1 && ::strcasecmp(archive.EntryAt(0).name.c_str(), FileNameOf(target).c_str()) == 0;
+        return archive.Count() == 1 && ::strcasecmp(archive.EntryAt(0).name.c_str(), BaseName(target).c_str()) == 0;
     } catch (const std::exception& error) {
         LOG("'%s' is not unpacked: %s", zipPath.c_str(), error.what());
         return false;
@@ -145,8 +136,8 @@ bool TransferCompression::HoldsOnly(const std::string& zipPath, const std::strin
 }
 
 bool TransferCompression::Decompress(const std::string& zipPath, const std::string& target) {
-    const std::string name = FileNameOf(target);
-    std::string folder = FolderOf(target);
+    const std::string name = BaseName(target);
+    std::string folder = ParentFolder(target);
     for (;;) {
         std::string message = "The file \"" + name + "\" could not be unzipped due to the following error:\n\n";
         try {

@@ -7,7 +7,7 @@
 #include <QAction>
 
 void TFormFTP::SetUpEditCommands() {
-    editing_ = new RemoteEditing({*session_, *remote_, *local_, Transfers(), transferHooks, actionFilter,
+    editing_ = new RemoteEditing({*session_, *remote_, *local_, Transfers(), actionFilter,
                                   lvRemote, temporaryFiles, temporaryFolder, this},
                                  this);
     actionOpenRemote->setToolTip("Download and open the selected item");

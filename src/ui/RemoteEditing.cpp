@@ -2,6 +2,7 @@
 
 #include "app/ConfigStores.h"
 #include "app/DebugLog.h"
+#include "app/PathParts.h"
 #include "config/Config.h"
 #include "config/DontOpen.h"
 #include "local/LocalPane.h"
@@ -35,21 +36,6 @@ constexpr qint64 kQuickEditorMs = 3000;
 // How soon a finished edit asks again while another operation holds the connection.
 constexpr int kBusyRetryMs = 250;
 
-// What the engines get for a copy's download and upload: the filter would skip the very file asked
-// for, and compression would send name.zip in place of the edited file.
-TransferHooks WithoutFilterAndCompression(TransferHooks hooks) {
-    hooks.AcceptsDownload = nullptr;
-    hooks.AcceptsUpload = nullptr;
-    hooks.NoOverwritePrompt = nullptr;
-    hooks.UploadNameCase = nullptr;
-    hooks.SetDateLookup = nullptr;
-    hooks.Compression = nullptr;
-    hooks.CompressForUpload = nullptr;
-    hooks.HoldsOnly = nullptr;
-    hooks.Decompress = nullptr;
-    return hooks;
-}
-
 // The filter command shows the filter off while it lives, and as it was afterwards, errors included.
 // Its signals stay quiet: nothing but the shown state changes.
 class FilterShownOff {
@@ -71,10 +57,6 @@ private:
     QAction* filter_;
     bool wasOn_;
 };
-
-std::string BaseName(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
-}
 
 // The folder part of a remote path, ending in "/".
 std::string FolderPart(const std::string& path) {
@@ -196,7 +178,9 @@ std::string RemoteEditing::FetchCopy(const CDataItem& entry) {
     bool fetched = false;
     {
         const FilterShownOff filterOff(parts_.filter);
-        const TransferHooks hooks = WithoutFilterAndCompression(parts_.hooks);
+        // No hooks: the filter would skip the very file asked for, and compression would send
+        // name.zip in place of the edited file.
+        const TransferHooks hooks;
         parts_.transfers.BeginTransferOperation(TransferOperation::Download, 1, entry.Size, false, true);
         fetched = DownloadEngine({parts_.session, parts_.transfers, hooks, &parts_.remote})
                       .DownloadFile(entry, copy, false, false);
@@ -284,7 +268,7 @@ bool RemoteEditing::SendBack(const std::string& localFile, const std::string& re
     bool sent = false;
     {
         const FilterShownOff filterOff(parts_.filter);
-        const TransferHooks hooks = WithoutFilterAndCompression(parts_.hooks);
+        const TransferHooks hooks;  // as for the download: the edited file itself goes back
         parts_.transfers.BeginTransferOperation(TransferOperation::Upload, 1, entry.Size, false, true);
         sent = UploadEngine({parts_.session, parts_.transfers, hooks, &parts_.remote})
                    .SendAFile(entry, remotePath, nullptr);

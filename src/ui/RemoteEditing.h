@@ -20,7 +20,6 @@ class RemotePane;
 class TEditorThread;
 class TformEditing;
 class TransferOperation;
-struct TransferHooks;
 
 // Opening and editing remote files through local copies: the double click and "Open", "Edit" with
 // its watched editor and the upload of a changed copy, and "Edit" on the local side.
@@ -33,7 +32,6 @@ public:
         RemotePane& remote;
         LocalPane& local;
         TransferOperation& transfers;
-        const TransferHooks& hooks; // the window's; the filter and compression are left out of each use
         QAction* filter = nullptr;
         FileListView* remoteList = nullptr;
         std::vector<std::string>& temporaryFiles; // the window deletes these at exit
