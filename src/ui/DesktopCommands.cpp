@@ -3,6 +3,7 @@
 // hint in the empty remote pane and a minimum size.
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
+#include "model/KeyFilter.h"
 #include "session/FtpSession.h"
 #include "ui/ShortcutTable.h"
 #include "ui/TFormFTP.h"
@@ -20,8 +21,6 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTreeView>
-
-#include "model/KeyFilter.h"
 
 namespace {
 
