@@ -101,8 +101,7 @@ public:
         TheProgramSettings().SetSpeedLimits(false);
         form_.show();
         FtpSession& session = form_.Session();
-        ConnectionDetails& details = session.Details();
-        details = ConnectionDetails();
+        ConnectionDetails details;
         details.Name = "bench";
         details.Server = "127.0.0.1";
         details.Port = server_.Port();
@@ -110,10 +109,10 @@ public:
         details.Password = "bench@example.org";
         details.Anonymous = true;
         details.Passive = true;
-        session.Connect();
+        session.Open(details);
         if (!session.LoggedIn())
             throw std::runtime_error("cannot log in to the local vsftpd");
-        bufferSize_ = session.Client().RecvBufferSize;
+        bufferSize_ = session.Client().CurrentOptions().RecvBufferSize;
     }
 
     // Uploads land in a fresh folder each round: anonymous users may not overwrite.
@@ -135,7 +134,6 @@ public:
     double LimitedRate() {
         TheProgramSettings().SetSpeedLimits(true);
         TheProgramSettings().downLimit = std::to_string(LimitKBps);
-        form_.Session().Details().HiSpeed = false;
         Prepare();
         CDataItemList selection;
         Select(selection, "/pub", "limited.bin");
@@ -200,9 +198,11 @@ private:
     // The listed entry of name in folder, as the remote list would hand it over.
     void Select(CDataItemList& selection, const std::string& folder, const std::string& name) {
         FtpSession& session = form_.Session();
-        if (!session.FTP_CHDIR(folder, true) || !session.FTP_LIST(nullptr, "", true, true))
+        const std::optional<FtpListing> listing =
+            session.FTP_CHDIR(folder, true) ? session.FTP_LIST("", true) : std::nullopt;
+        if (!listing)
             throw std::runtime_error("cannot list " + folder);
-        for (const ListingEntry& entry : session.Client().DirectoryListing())
+        for (const ListingEntry& entry : listing->Entries)
             if (entry.Name == name) {
                 CDataItem* item = selection.Add(CDataItem::NewFromListingEntry(entry, folder + "/"));
                 if (entry.EntryType == ListingEntryType::Directory)
@@ -213,14 +213,15 @@ private:
     }
 
     void Connect(FtpClient& client) {
-        client.Host = "127.0.0.1";
-        client.Port = server_.Port();
-        client.Username = "anonymous";
-        client.Password = "bench@example.org";
-        client.Passive = true;
-        client.RecvBufferSize = bufferSize_;
-        client.SendBufferSize = bufferSize_;
-        client.Connect(5000);
+        FtpClient::Options options;
+        options.Host = "127.0.0.1";
+        options.Port = server_.Port();
+        options.Username = "anonymous";
+        options.Password = "bench@example.org";
+        options.Passive = true;
+        options.RecvBufferSize = bufferSize_;
+        options.SendBufferSize = bufferSize_;
+        client.Connect(options, 5000);
         client.Login();
     }
 

@@ -54,7 +54,6 @@ public:
         WriteFileSet(local_);
         std::filesystem::create_directories(pub_ + "/up");
         ::chmod((pub_ + "/up").c_str(), 0777);
-        SetSocketWaitHook([] {});
     }
 
     // Uploads land in a fresh folder each round: anonymous users may not overwrite.
@@ -66,15 +65,20 @@ public:
         std::filesystem::create_directories(local_ + "/down");
     }
 
-    void Connect(FtpClient& client, int bufferSize, int port = 0) {
-        client.Host = "127.0.0.1";
-        client.Port = port > 0 ? port : server_.Port();
-        client.Username = "anonymous";
-        client.Password = "bench@example.org";
-        client.Passive = true;
-        client.RecvBufferSize = bufferSize;
-        client.SendBufferSize = bufferSize;
-        client.Connect(5000);
+    void Connect(FtpClient& client, int bufferSize, int port = 0,
+                 FtpEncryption encryption = FtpEncryption::Plain) {
+        FtpClient::Options options;
+        options.Host = "127.0.0.1";
+        options.Port = port > 0 ? port : server_.Port();
+        options.Username = "anonymous";
+        options.Password = "bench@example.org";
+        options.Passive = true;
+        options.RecvBufferSize = bufferSize;
+        options.SendBufferSize = bufferSize;
+        options.Encryption = encryption;
+        // The program's sockets always call their wait policy; its cost belongs in the measure.
+        client.SetWaitPolicy([] {});
+        client.Connect(options, 5000);
         client.Login();
     }
 
@@ -140,9 +144,10 @@ public:
         return BestSeconds(
             [&](int) {
                 FtpClient client;
-                client.Encryption = FtpEncryption::Require;
-                client.OnCertificateCheck = [](const TlsCertificateInfo&) { return true; };  // self-signed
-                Connect(client, bufferSize, server.Port());
+                FtpClient::Handlers handlers;
+                handlers.OnCertificateCheck = [](const TlsCertificateInfo&) { return true; };  // self-signed
+                client.SetHandlers(std::move(handlers));
+                Connect(client, bufferSize, server.Port(), FtpEncryption::Require);
                 client.Get("pub/big.bin", local_ + "/down/big.bin", true, false);
             },
             [this] { ClearUploads(); });

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -48,9 +49,9 @@ bool IsLocalAddress(const sockaddr* address) {
 
 }  // namespace
 
-bool CanOpenTcpConnection(const std::string& host, int port, int timeoutMs) {
+bool CanOpenTcpConnection(const std::string& host, int port, int timeoutMs, SocketWaitPolicy waitPolicy) {
     try {
-        TcpSocket socket;
+        TcpSocket socket(std::move(waitPolicy));
         socket.Connect(host, port, timeoutMs, "", kProbeSliceMs, {});
         return true;
     } catch (const std::exception&) {

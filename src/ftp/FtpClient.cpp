@@ -33,23 +33,23 @@ FtpClient::FtpClient() = default;
 
 FtpClient::~FtpClient() = default;
 
-int FtpClient::EffectiveReadTimeout() const { return ReadTimeout > 0 ? ReadTimeout : LongestReadTimeoutMs; }
+int FtpClient::EffectiveReadTimeout() const { return options_.ReadTimeout > 0 ? options_.ReadTimeout : LongestReadTimeoutMs; }
 
 // A data port that never answers (a firewall dropping the passive range) would otherwise wait out the system's limit.
 int FtpClient::DataConnectTimeout() const { return connectTimeout_ > 0 ? connectTimeout_ : EffectiveReadTimeout(); }
 
 void FtpClient::ReportStatus(FtpStatus status, const std::string& text) {
-    if (LogIntercept.Status)
-        LogIntercept.Status(text);
-    if (OnStatus)
-        OnStatus(this, status, text);
+    if (handlers_.LogIntercept.Status)
+        handlers_.LogIntercept.Status(text);
+    if (handlers_.OnStatus)
+        handlers_.OnStatus(this, status, text);
 }
 
 void FtpClient::ConnectionLost() {
     control_.Close();
     ReportStatus(FtpStatus::Disconnected, "Disconnected.");
-    if (OnDisconnected)
-        OnDisconnected(this);
+    if (handlers_.OnDisconnected)
+        handlers_.OnDisconnected(this);
 }
 
 bool FtpClient::Connected() {
@@ -66,8 +66,8 @@ bool FtpClient::Connected() {
 void FtpClient::WriteControl(const std::string& line) {
     if (!control_.IsOpen())
         throw NotConnectedError();
-    if (LogIntercept.Sent)
-        LogIntercept.Sent(line);
+    if (handlers_.LogIntercept.Sent)
+        handlers_.LogIntercept.Sent(line);
     replyPending_ = true;
     try {
         control_.Write(line.data(), line.size(), EffectiveReadTimeout());
@@ -100,8 +100,8 @@ bool FtpClient::FillControlBuffer(int waitMs) {
     if (result == TcpSocket::ReadResult::TimedOut)
         return false;
     const std::string data(chunk, received);
-    if (LogIntercept.Received)
-        LogIntercept.Received(data);
+    if (handlers_.LogIntercept.Received)
+        handlers_.LogIntercept.Received(data);
     inputBuffer_ += data;
     return true;
 }
@@ -180,11 +180,29 @@ void FtpClient::DiscardPendingReplies() {
     inputBuffer_.clear();
 }
 
-void FtpClient::Connect(int timeoutMs) {
+void FtpClient::SetWaitPolicy(SocketWaitPolicy policy) {
+    waitPolicy_ = std::move(policy);
+    control_.SetWaitPolicy(waitPolicy_);
+    if (dataChannel_)
+        dataChannel_->SetWaitPolicy(waitPolicy_);
+}
+
+void FtpClient::SetCredentials(const std::string& username, const std::string& password) {
+    options_.Username = username;
+    options_.Password = password;
+}
+
+void FtpClient::SetBufferSizes(int receive, int send) {
+    options_.RecvBufferSize = receive;
+    options_.SendBufferSize = send;
+}
+
+void FtpClient::Connect(const Options& options, int timeoutMs) {
     Disconnect();
+    options_ = options;
     const bool viaProxy = ViaProxy();
     // The proxies speak to the server for us; a TLS session through them is not offered.
-    if (viaProxy && (Encryption == FtpEncryption::Require || Encryption == FtpEncryption::Implicit))
+    if (viaProxy && (options_.Encryption == FtpEncryption::Require || options_.Encryption == FtpEncryption::Implicit))
         throw TlsError(TlsError::Kind::Protocol, "Encrypted connections cannot be made through the proxy server.");
     closedByPeer_ = false;
     inputBuffer_.clear();
@@ -194,24 +212,26 @@ void FtpClient::Connect(int timeoutMs) {
     resumeChecked_ = false;
     resumeSupported_ = false;
     protectData_ = false;
-    control_.Connect(viaProxy ? ProxySettings.Host : Host, viaProxy ? ProxySettings.Port : Port, timeoutMs,
-                     BoundIP, ControlSliceMs,
+    control_.Connect(viaProxy ? options_.ProxySettings.Host : options_.Host, viaProxy ? options_.ProxySettings.Port : options_.Port, timeoutMs,
+                     options_.BoundIP, ControlSliceMs,
                      [this](FtpStatus status, const std::string& text) { ReportStatus(status, text); });
     ReportStatus(FtpStatus::Connected, "Connected.");
     try {
-        if (OnConnected)
-            OnConnected(this);
-        if (Encryption == FtpEncryption::Implicit)
+        if (handlers_.OnConnected)
+            handlers_.OnConnected(this);
+        if (options_.Encryption == FtpEncryption::Implicit)
             StartControlTls();
         GetReply({220});
         greeting_ = lastReply_;
-        if (!viaProxy && (Encryption == FtpEncryption::IfAvailable || Encryption == FtpEncryption::Require))
+        if (!viaProxy && (options_.Encryption == FtpEncryption::IfAvailable || options_.Encryption == FtpEncryption::Require))
             NegotiateExplicitTls();
     } catch (...) {
         Disconnect();
         throw;
     }
 }
+
+void FtpClient::Reconnect(int timeoutMs) { Connect(Options(options_), timeoutMs); }
 
 void FtpClient::Disconnect() {
     ReleaseDataChannel();
@@ -220,8 +240,8 @@ void FtpClient::Disconnect() {
         return;
     ReportStatus(FtpStatus::Disconnecting, "Disconnecting.");
     control_.Close();
-    if (OnDisconnected)
-        OnDisconnected(this);
+    if (handlers_.OnDisconnected)
+        handlers_.OnDisconnected(this);
     ReportStatus(FtpStatus::Disconnected, "Disconnected.");
 }
 
@@ -293,8 +313,8 @@ ListingEntries& FtpClient::DirectoryListing() {
         directoryListing_.emplace();
         if (!listResult_.empty()) {
             ListingFormat format = DetectFormat(listResult_.front(), true);
-            if (OnCheckListFormat)
-                OnCheckListFormat(this, listResult_.front(), format);
+            if (handlers_.OnCheckListFormat)
+                handlers_.OnCheckListFormat(this, listResult_.front(), format);
             directoryListing_->ListFormat = format;
             directoryListing_->LoadList(listResult_);
         }

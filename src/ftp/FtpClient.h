@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum FtpTransferType { ftASCII, ftBinary };
@@ -62,40 +63,54 @@ public:
     // Asked about a server certificate that did not verify; true accepts it for this connection.
     using CertificateHandler = std::function<bool(const TlsCertificateInfo& certificate)>;
 
+    // What a connection is made with; taken at Connect and kept for the reconnections after it.
+    struct Options {
+        std::string Host;
+        int Port = 21;
+        std::string Username = "anonymous";
+        std::string Password = "guest@example.org";
+        bool Passive = false;
+        int ReadTimeout = 10000;
+        // How many bytes pass between progress reports; socket calls move more at a time.
+        int RecvBufferSize = 4000;
+        int SendBufferSize = 4000;
+        std::string BoundIP = "0.0.0.0";
+        int DataPort = 0;
+        int DataPortMin = 1024;
+        int DataPortMax = 0;
+        FtpMaxLineAction MaxLineAction = maException;
+        FtpProxySettings ProxySettings;
+        FtpEncryption Encryption = FtpEncryption::Plain;
+    };
+
+    // What the owner hears of the connection; an empty handler is not called.
+    struct Handlers {
+        StatusHandler OnStatus;
+        WorkBeginHandler OnWorkBegin;
+        WorkHandler OnWork;
+        WorkEndHandler OnWorkEnd;
+        NotifyHandler OnConnected;
+        NotifyHandler OnDisconnected;
+        CheckListFormatHandler OnCheckListFormat;
+        CertificateHandler OnCertificateCheck;
+        FtpLogIntercept LogIntercept;
+    };
+
     FtpClient();
     ~FtpClient();
     FtpClient(const FtpClient&) = delete;
     FtpClient& operator=(const FtpClient&) = delete;
 
-    // Properties.
-    std::string Host;
-    int Port = 21;
-    std::string Username = "anonymous";
-    std::string Password = "guest@example.org";
-    bool Passive = false;
-    int ReadTimeout = 10000;
-    // How many bytes pass between progress reports; socket calls move more at a time.
-    int RecvBufferSize = 4000;
-    int SendBufferSize = 4000;
-    std::string BoundIP = "0.0.0.0";
-    int DataPort = 0;
-    int DataPortMin = 1024;
-    int DataPortMax = 0;
-    FtpMaxLineAction MaxLineAction = maException;
-    FtpProxySettings ProxySettings;
-    FtpEncryption Encryption = FtpEncryption::Plain;
-    FtpTransferType TransferType() const { return transferType_; }
+    void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+    // Runs in every wait of the control and data connections; given on to each socket.
+    void SetWaitPolicy(SocketWaitPolicy policy);
 
-    // Events.
-    StatusHandler OnStatus;
-    WorkBeginHandler OnWorkBegin;
-    WorkHandler OnWork;
-    WorkEndHandler OnWorkEnd;
-    NotifyHandler OnConnected;
-    NotifyHandler OnDisconnected;
-    CheckListFormatHandler OnCheckListFormat;
-    CertificateHandler OnCertificateCheck;
-    FtpLogIntercept LogIntercept;
+    const Options& CurrentOptions() const { return options_; }
+    // The credentials of the next Login; the person may give them only after the greeting.
+    void SetCredentials(const std::string& username, const std::string& password);
+    void SetReadTimeout(int milliseconds) { options_.ReadTimeout = milliseconds; }
+    void SetBufferSizes(int receive, int send);
+    FtpTransferType TransferType() const { return transferType_; }
 
     // State.
     const FtpReply& LastReply() const { return lastReply_; }
@@ -116,7 +131,9 @@ public:
     int GetReply(const std::vector<int>& accepted = {});
 
     // Operations.
-    void Connect(int timeoutMs);
+    void Connect(const Options& options, int timeoutMs);
+    // Connects again with the options in use.
+    void Reconnect(int timeoutMs);
     void Login();
     void Disconnect();
     void SetTransferType(FtpTransferType type);
@@ -204,6 +221,9 @@ private:
     std::unique_ptr<TlsContext> tlsContext_;
     bool protectData_ = false;
     std::string certificateFingerprint_;
+    Options options_;
+    Handlers handlers_;
+    SocketWaitPolicy waitPolicy_;
 };
 
 // Host and port of a PASV reply line: the text between the first parentheses, or after the last blank.

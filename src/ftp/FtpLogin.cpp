@@ -9,49 +9,49 @@ void FtpClient::UserStep(const std::string& user, const std::string& password) {
 }
 
 void FtpClient::ProxyUserStep() {
-    if (!ProxySettings.UserName.empty())
-        UserStep(ProxySettings.UserName, ProxySettings.Password);
+    if (!options_.ProxySettings.UserName.empty())
+        UserStep(options_.ProxySettings.UserName, options_.ProxySettings.Password);
 }
 
 void FtpClient::Login() {
-    const std::string& proxyUser = ProxySettings.UserName;
-    const std::string& proxyPassword = ProxySettings.Password;
-    switch (ProxySettings.ProxyType) {
+    const std::string& proxyUser = options_.ProxySettings.UserName;
+    const std::string& proxyPassword = options_.ProxySettings.Password;
+    switch (options_.ProxySettings.ProxyType) {
     case fpcmNone:
-        UserStep(Username, Password);
+        UserStep(options_.Username, options_.Password);
         break;
     case fpcmUserSite:
         ProxyUserStep();
-        UserStep(Username + "@" + Host, Password);
+        UserStep(options_.Username + "@" + options_.Host, options_.Password);
         break;
     case fpcmSite:
         ProxyUserStep();
-        SendCommand("SITE " + Host);
-        UserStep(Username, Password);
+        SendCommand("SITE " + options_.Host);
+        UserStep(options_.Username, options_.Password);
         break;
     case fpcmOpen:
         ProxyUserStep();
-        SendCommand("OPEN " + Host);
-        UserStep(Username, Password);
+        SendCommand("OPEN " + options_.Host);
+        UserStep(options_.Username, options_.Password);
         break;
     case fpcmUserPass:
-        UserStep(Username + "@" + proxyUser + "@" + Host,
-                 proxyPassword.empty() ? Password : Password + "@" + proxyPassword);
+        UserStep(options_.Username + "@" + proxyUser + "@" + options_.Host,
+                 proxyPassword.empty() ? options_.Password : options_.Password + "@" + proxyPassword);
         break;
     case fpcmTransparent:
         ProxyUserStep();
-        UserStep(Username, Password);
+        UserStep(options_.Username, options_.Password);
         break;
     case fpcmHttpProxyWithFtp:
         throw FtpError("Command not supported.");
     case fpcmFireIdAtHost:
         if (!proxyUser.empty())
-            UserStep(proxyUser + "@" + Host, proxyPassword);
-        UserStep(Username, Password);
+            UserStep(proxyUser + "@" + options_.Host, proxyPassword);
+        UserStep(options_.Username, options_.Password);
         break;
     case fpcmUserSiteAccount:
-        if (!proxyUser.empty() && SendCommand("USER " + proxyUser + "@" + Host + " " + Username, {230, 331}) == 331 &&
-            SendCommand("PASS " + Password, {230, 331, 332}) == 332)
+        if (!proxyUser.empty() && SendCommand("USER " + proxyUser + "@" + options_.Host + " " + options_.Username, {230, 331}) == 331 &&
+            SendCommand("PASS " + options_.Password, {230, 331, 332}) == 332)
             SendCommand("ACCOUNT " + proxyPassword, {230});
         break;
     }

@@ -10,11 +10,11 @@ constexpr int HandshakeSliceMs = 200;
 
 }  // namespace
 
-bool FtpClient::ViaProxy() const { return ProxySettings.ProxyType != fpcmNone && !ProxySettings.Host.empty(); }
+bool FtpClient::ViaProxy() const { return options_.ProxySettings.ProxyType != fpcmNone && !options_.ProxySettings.Host.empty(); }
 
 void FtpClient::NegotiateExplicitTls() {
     if (SendCommand("AUTH TLS") != 234) {
-        if (Encryption == FtpEncryption::Require)
+        if (options_.Encryption == FtpEncryption::Require)
             throw TlsError(TlsError::Kind::Protocol,
                            "The server refused encryption (AUTH TLS): " + TrimControl(lastReply_.FormattedText()));
         return;
@@ -34,16 +34,16 @@ void FtpClient::StartControlTls() {
     tlsContext_->ForgetSessions();
     protectData_ = false;
     certificateFingerprint_.clear();
-    if (!control_.StartTls(*tlsContext_, Host, false, EffectiveReadTimeout(), HandshakeSliceMs))
+    if (!control_.StartTls(*tlsContext_, options_.Host, false, EffectiveReadTimeout(), HandshakeSliceMs))
         throw NotConnectedError();
     TlsCertificateInfo certificate = control_.Tls()->PeerCertificate();
-    certificate.port = Port;
-    if (!certificate.problem.empty() && !(OnCertificateCheck && OnCertificateCheck(certificate)))
+    certificate.port = options_.Port;
+    if (!certificate.problem.empty() && !(handlers_.OnCertificateCheck && handlers_.OnCertificateCheck(certificate)))
         throw TlsError(TlsError::Kind::Certificate,
                        "The server's certificate was not accepted: " + certificate.problem);
     certificateFingerprint_ = certificate.fingerprint;
-    if (LogIntercept.Status)
-        LogIntercept.Status("TLS connection established: " + control_.Tls()->Description() + ".");
+    if (handlers_.LogIntercept.Status)
+        handlers_.LogIntercept.Status("TLS connection established: " + control_.Tls()->Description() + ".");
 }
 
 // After login, as most servers expect: PBSZ 0 and PROT P, or the data would travel in the clear.

@@ -275,18 +275,18 @@ private:
 };
 
 void FtpClient::WorkBegin(WorkMode mode, std::int64_t expected) {
-    if (workDepth_[static_cast<int>(mode)]++ == 0 && OnWorkBegin)
-        OnWorkBegin(dataChannel_.get(), mode, expected);
+    if (workDepth_[static_cast<int>(mode)]++ == 0 && handlers_.OnWorkBegin)
+        handlers_.OnWorkBegin(dataChannel_.get(), mode, expected);
 }
 
 void FtpClient::Work(WorkMode mode, std::int64_t total) {
-    if (OnWork)
-        OnWork(dataChannel_.get(), mode, total);
+    if (handlers_.OnWork)
+        handlers_.OnWork(dataChannel_.get(), mode, total);
 }
 
 void FtpClient::WorkEnd(WorkMode mode) {
-    if (--workDepth_[static_cast<int>(mode)] == 0 && OnWorkEnd)
-        OnWorkEnd(dataChannel_.get(), mode);
+    if (--workDepth_[static_cast<int>(mode)] == 0 && handlers_.OnWorkEnd)
+        handlers_.OnWorkEnd(dataChannel_.get(), mode);
 }
 
 void FtpClient::ReleaseDataChannel() { dataChannel_.reset(); }
@@ -328,7 +328,7 @@ void FtpClient::ConnectPassiveChannel(const std::pair<std::string, int>& address
     const std::string peer = control_.PeerAddress();
     if (address.first != peer)
         LOG("PASV reply names %s, connecting to %s", address.first.c_str(), peer.c_str());
-    dataChannel_ = std::make_unique<TcpSocket>();
+    dataChannel_ = std::make_unique<TcpSocket>(waitPolicy_);
     dataChannel_->Connect(peer, address.second, DataConnectTimeout(), "", DataSliceMs, nullptr);
     // An abort while the connect was under way found nothing to close yet.
     if (aborted_)
@@ -336,12 +336,12 @@ void FtpClient::ConnectPassiveChannel(const std::pair<std::string, int>& address
 }
 
 void FtpClient::OpenActiveChannel() {
-    dataChannel_ = std::make_unique<TcpSocket>();
+    dataChannel_ = std::make_unique<TcpSocket>(waitPolicy_);
     const std::string address = control_.LocalAddress();
-    if (DataPortMax > 0)
-        dataChannel_->Listen(address, DataPortMin, DataPortMax, ActiveBacklog);
+    if (options_.DataPortMax > 0)
+        dataChannel_->Listen(address, options_.DataPortMin, options_.DataPortMax, ActiveBacklog);
     else
-        dataChannel_->Listen(address, DataPort, 0, ActiveBacklog);
+        dataChannel_->Listen(address, options_.DataPort, 0, ActiveBacklog);
     const int port = dataChannel_->LocalPort();
     if (OnIPv6()) {
         SendCommand("EPRT |2|" + address + "|" + std::to_string(port) + "|", {200});
@@ -392,8 +392,8 @@ private:
 };
 
 void FtpClient::ReceiveUntilClosed(DataSink& sink) {
-    std::vector<char> buffer(std::max<std::size_t>(SocketIoSize, static_cast<std::size_t>(std::max(RecvBufferSize, 1))));
-    ProgressSteps progress(*this, WorkMode::Read, RecvBufferSize);
+    std::vector<char> buffer(std::max<std::size_t>(SocketIoSize, static_cast<std::size_t>(std::max(options_.RecvBufferSize, 1))));
+    ProgressSteps progress(*this, WorkMode::Read, options_.RecvBufferSize);
     const int fullBudget = EffectiveReadTimeout();
     int budget = fullBudget;
     WorkBegin(WorkMode::Read, 0);
@@ -431,8 +431,8 @@ void FtpClient::ReceiveUntilClosed(DataSink& sink) {
 }
 
 void FtpClient::SendAll(DataSource& source) {
-    const std::size_t pieceSize = std::max<std::size_t>(SocketIoSize, static_cast<std::size_t>(std::max(SendBufferSize, 1)));
-    ProgressSteps progress(*this, WorkMode::Write, SendBufferSize);
+    const std::size_t pieceSize = std::max<std::size_t>(SocketIoSize, static_cast<std::size_t>(std::max(options_.SendBufferSize, 1)));
+    ProgressSteps progress(*this, WorkMode::Write, options_.SendBufferSize);
     WorkBegin(WorkMode::Write, source.Remaining());
     try {
         for (;;) {
@@ -467,7 +467,8 @@ void FtpClient::AwaitDelivery(std::int64_t sent) {
                                        waitedMs < EffectiveReadTimeout();
          waitedMs += stepMs, stepMs = std::min(stepMs * 2, longestStepMs)) {
         Work(WorkMode::Write, sent);
-        CallSocketWaitHook();
+        if (waitPolicy_)
+            waitPolicy_();
         ::usleep(static_cast<useconds_t>(stepMs) * 1000);
     }
     draining_ = false;
@@ -487,14 +488,14 @@ void FtpClient::Download(const std::string& command, DataSink& sink, std::option
     ReportStatus(FtpStatus::TransferStarting, "Starting FTP transfer");
     aborted_ = false;
     try {
-        if (Passive)
+        if (options_.Passive)
             OpenPassiveChannel();
         else
             OpenActiveChannel();
         if (restartAt)
             SendCommand("REST " + std::to_string(*restartAt), {350});
         SendCommand(command, {125, 150, 154});
-        if (!Passive)
+        if (!options_.Passive)
             AcceptActiveChannel();
         SecureDataChannel();
         ReceiveUntilClosed(sink);
@@ -514,7 +515,7 @@ void FtpClient::Upload(const std::string& command, DataSource& source) {
     aborted_ = false;
     draining_ = false;
     try {
-        if (Passive) {
+        if (options_.Passive) {
             const std::pair<std::string, int> address = RequestPassive();
             WriteControl(command + "\r\n");
             ConnectPassiveChannel(address);

@@ -25,16 +25,11 @@
 
 namespace {
 
-std::function<void()>& WaitHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 using Clock = std::chrono::steady_clock;
 
-// The longest a read waits without running the wait hook: the window stays responsive while a
+// The longest a read waits without running the wait policy: the window stays responsive while a
 // server is slow to answer.
-constexpr int HookStepMs = 50;
+constexpr int PolicyStepMs = 50;
 
 int MillisecondsSince(Clock::time_point start) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
@@ -101,21 +96,6 @@ bool PollFor(int fd, short events, int waitMs) {
     return rc > 0;
 }
 
-// PollFor in short steps with the wait hook between them; throws when the hook closed the socket.
-bool WaitRunningHook(const TcpSocket& socket, int fd, short events, int waitMs) {
-    const auto start = Clock::now();
-    for (;;) {
-        const int remaining = waitMs - MillisecondsSince(start);
-        if (PollFor(fd, events, std::clamp(remaining, 0, HookStepMs)))
-            return true;
-        if (remaining <= HookStepMs)
-            return false;
-        CallSocketWaitHook();
-        if (!socket.IsOpen())
-            throw NotConnectedError();
-    }
-}
-
 int NewSocket(int family) {
     const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -139,17 +119,6 @@ bool IsAnyAddress(const std::string& address) { return address.empty() || addres
 
 }  // namespace
 
-void SetSocketWaitHook(std::function<void()> hook) { WaitHook() = std::move(hook); }
-
-void CallSocketWaitHook() {
-    if (WaitHook())
-        WaitHook()();
-}
-
-ScopedSocketWaitHook::ScopedSocketWaitHook(std::function<void()> hook) : previous_(std::exchange(WaitHook(), std::move(hook))) {}
-
-ScopedSocketWaitHook::~ScopedSocketWaitHook() { WaitHook() = std::move(previous_); }
-
 std::string NormalizeAddress(const std::string& address) {
     const std::string mappedPrefix = "::ffff:";
     if (address.size() > mappedPrefix.size() && address.compare(0, mappedPrefix.size(), mappedPrefix) == 0 &&
@@ -160,12 +129,17 @@ std::string NormalizeAddress(const std::string& address) {
 
 TcpSocket::TcpSocket() = default;
 
+TcpSocket::TcpSocket(SocketWaitPolicy waitPolicy) : waitPolicy_(std::move(waitPolicy)) {}
+
 TcpSocket::TcpSocket(int fd) : fd_(fd) {}
 
 TcpSocket::~TcpSocket() { Close(); }
 
 TcpSocket::TcpSocket(TcpSocket&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), tls_(std::move(other.tls_)), closeRequested_(other.closeRequested_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      tls_(std::move(other.tls_)),
+      closeRequested_(other.closeRequested_),
+      waitPolicy_(std::move(other.waitPolicy_)) {}
 
 TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
     if (this != &other) {
@@ -173,6 +147,7 @@ TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
         tls_ = std::move(other.tls_);
         closeRequested_ = other.closeRequested_;
+        waitPolicy_ = std::move(other.waitPolicy_);
     }
     return *this;
 }
@@ -221,7 +196,7 @@ bool TcpSocket::StartTls(TlsContext& context, const std::string& hostName, bool 
             return true;
         if (step == TlsChannel::Step::Closed)
             throw TlsError(TlsError::Kind::Handshake, "The server closed the connection during the TLS handshake.");
-        CallSocketWaitHook();
+        Waiting();
         if (!IsOpen())
             return false;
         const int remaining = timeoutMs - MillisecondsSince(start);
@@ -231,7 +206,26 @@ bool TcpSocket::StartTls(TlsContext& context, const std::string& hostName, bool 
     }
 }
 
+void TcpSocket::Waiting() const {
+    if (waitPolicy_)
+        waitPolicy_();
+}
+
 bool TcpSocket::WaitFor(short events, int waitMs) const { return PollFor(fd_, events, waitMs); }
+
+bool TcpSocket::WaitRunningPolicy(short events, int waitMs) const {
+    const auto start = Clock::now();
+    for (;;) {
+        const int remaining = waitMs - MillisecondsSince(start);
+        if (PollFor(fd_, events, std::clamp(remaining, 0, PolicyStepMs)))
+            return true;
+        if (remaining <= PolicyStepMs)
+            return false;
+        Waiting();
+        if (!IsOpen())
+            throw NotConnectedError();
+    }
+}
 
 void TcpSocket::Connect(const std::string& host, int port, int connectTimeoutMs, const std::string& boundIp,
                         int sliceMs, const SocketStatusHandler& status) {
@@ -255,7 +249,7 @@ void TcpSocket::Connect(const std::string& host, int port, int connectTimeoutMs,
             }
             bool writable = false;
             while (!writable) {
-                CallSocketWaitHook();
+                Waiting();
                 // The descriptor is not ours yet, so a close during the wait only leaves this note.
                 if (closeRequested_)
                     throw socketcodes::FromCode(socketcodes::ConnectionAborted);
@@ -310,7 +304,7 @@ void TcpSocket::Listen(const std::string& localAddress, int portMin, int portMax
 TcpSocket TcpSocket::Accept(const std::string& allowedPeer, int timeoutMs, int sliceMs) {
     const auto start = Clock::now();
     for (;;) {
-        CallSocketWaitHook();
+        Waiting();
         if (!IsOpen())
             return TcpSocket();
         const int remaining = timeoutMs - MillisecondsSince(start);
@@ -329,6 +323,7 @@ TcpSocket TcpSocket::Accept(const std::string& allowedPeer, int timeoutMs, int s
             throw socketcodes::FromErrnoError(errno);
         }
         TcpSocket accepted(fd);
+        accepted.waitPolicy_ = waitPolicy_;
         // Only the server we talk to may deliver data; anyone else could inject or steal it.
         if (AddressText(reinterpret_cast<sockaddr*>(&peer)) == NormalizeAddress(allowedPeer))
             return accepted;
@@ -337,7 +332,7 @@ TcpSocket TcpSocket::Accept(const std::string& allowedPeer, int timeoutMs, int s
 
 TcpSocket::ReadResult TcpSocket::Read(char* buffer, std::size_t size, int waitMs, std::size_t& received) {
     received = 0;
-    CallSocketWaitHook();
+    Waiting();
     if (!IsOpen())
         throw NotConnectedError();
     if (tls_)
@@ -354,7 +349,7 @@ TcpSocket::ReadResult TcpSocket::Read(char* buffer, std::size_t size, int waitMs
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             throw socketcodes::FromErrnoError(errno);
-        if (waited || !WaitRunningHook(*this, fd_, POLLIN, waitMs))
+        if (waited || !WaitRunningPolicy(POLLIN, waitMs))
             return ReadResult::TimedOut;
     }
 }
@@ -370,7 +365,7 @@ TcpSocket::ReadResult TcpSocket::ReadTls(char* buffer, std::size_t size, int wai
             return ReadResult::Closed;
         const int remaining = waitMs - MillisecondsSince(start);
         const short events = step == TlsChannel::Step::WantWrite ? POLLOUT : POLLIN;
-        if (remaining <= 0 || !WaitRunningHook(*this, fd_, events, remaining))
+        if (remaining <= 0 || !WaitRunningPolicy(events, remaining))
             return ReadResult::TimedOut;
     }
 }
@@ -404,7 +399,7 @@ void TcpSocket::WriteTls(const char* data, std::size_t size, int timeoutMs) {
             Close();
             throw socketcodes::FromCode(socketcodes::TimedOut);
         }
-        CallSocketWaitHook();
+        Waiting();
         if (IsOpen())
             WaitFor(step == TlsChannel::Step::WantRead ? POLLIN : POLLOUT, 50);
     }
@@ -490,7 +485,7 @@ std::size_t TcpSocket::SendLoop(std::size_t size, int timeoutMs, SendStep step) 
             Close();
             throw socketcodes::FromCode(socketcodes::TimedOut);
         }
-        CallSocketWaitHook();
+        Waiting();
         const auto start = Clock::now();
         if (IsOpen())
             WaitFor(POLLOUT, retryPauseMs);

@@ -9,22 +9,9 @@
 class TlsChannel;
 class TlsContext;
 
-// Process-wide hook that keeps the user interface responsive: every socket wait
-// calls it once per slice. Empty means nothing is called.
-void SetSocketWaitHook(std::function<void()> hook);
-void CallSocketWaitHook();
-
-// Installs a wait hook while it lives and puts the previous one back.
-class ScopedSocketWaitHook {
-public:
-    explicit ScopedSocketWaitHook(std::function<void()> hook);
-    ~ScopedSocketWaitHook();
-    ScopedSocketWaitHook(const ScopedSocketWaitHook&) = delete;
-    ScopedSocketWaitHook& operator=(const ScopedSocketWaitHook&) = delete;
-
-private:
-    std::function<void()> previous_;
-};
+// What a socket's owner does while the socket waits: called once per slice of every wait, so a
+// program with a window can keep it responsive. Empty means nothing is called.
+using SocketWaitPolicy = std::function<void()>;
 
 // Status values reported through the client's OnStatus event.
 enum class FtpStatus {
@@ -40,19 +27,23 @@ enum class FtpStatus {
 
 using SocketStatusHandler = std::function<void(FtpStatus status, const std::string& text)>;
 
-// One non-blocking TCP socket whose waits are cut into slices that call the wait hook.
+// One non-blocking TCP socket whose waits are cut into slices that call its wait policy.
 class TcpSocket {
 public:
     enum class ReadResult { Data, TimedOut, Closed };
 
     TcpSocket();
+    explicit TcpSocket(SocketWaitPolicy waitPolicy);
     ~TcpSocket();
     TcpSocket(TcpSocket&& other) noexcept;
     TcpSocket& operator=(TcpSocket&& other) noexcept;
     TcpSocket(const TcpSocket&) = delete;
     TcpSocket& operator=(const TcpSocket&) = delete;
 
-    // connectTimeoutMs <= 0 leaves the limit to the system. Closing the socket from the wait hook
+    // A socket accepted by this one waits the same way.
+    void SetWaitPolicy(SocketWaitPolicy waitPolicy) { waitPolicy_ = std::move(waitPolicy); }
+
+    // connectTimeoutMs <= 0 leaves the limit to the system. Closing the socket from the wait policy
     // ends a connect in progress with ConnectionAborted.
     void Connect(const std::string& host, int port, int connectTimeoutMs, const std::string& boundIp,
                  int sliceMs, const SocketStatusHandler& status);
@@ -91,7 +82,10 @@ public:
 
 private:
     explicit TcpSocket(int fd);
+    void Waiting() const;
     bool WaitFor(short events, int waitMs) const;
+    // WaitFor in short steps with the wait policy between them; throws when the policy closed the socket.
+    bool WaitRunningPolicy(short events, int waitMs) const;
     ReadResult ReadTls(char* buffer, std::size_t size, int waitMs, std::size_t& received);
     void WriteTls(const char* data, std::size_t size, int timeoutMs);
     std::size_t SendFileTls(int fileFd, std::int64_t& offset, std::size_t size, int timeoutMs);
@@ -101,6 +95,7 @@ private:
     int fd_ = -1;
     std::unique_ptr<TlsChannel> tls_;
     bool closeRequested_ = false;
+    SocketWaitPolicy waitPolicy_;
 };
 
 // The address in its plain form: IPv4-mapped IPv6 addresses become dotted IPv4.

@@ -102,8 +102,8 @@ void RemotePane::MoveRemoteItems(const std::string& target, const CDataItemList&
     // What the target already holds: a rename onto one of those names would replace it unasked.
     std::set<std::string> taken;
     if (session_.FTP_CHDIR(target, false)) {
-        if (session_.FTP_LIST(nullptr, "", false, true))
-            for (const ListingEntry& entry : session_.Client().DirectoryListing())
+        if (const std::optional<FtpListing> listing = session_.FTP_LIST("", false))
+            for (const ListingEntry& entry : listing->Entries)
                 taken.insert(entry.Name);
         session_.FTP_CHDIR(here, true);
     }

@@ -109,12 +109,12 @@ bool RemoteDelete::KillDir(const std::string& path, bool returnToParent, bool re
     std::string here;
     if (!session_.FTP_CHDIR(path, report) || !session_.FTP_CWD(here, report))
         return false;
-    bool succeeded = session_.FTP_LIST(nullptr, "", report, true);
+    const std::optional<FtpListing> listing = session_.FTP_LIST("", report);
+    bool succeeded = listing.has_value();
     if (succeeded && !Aborted()) {
         std::vector<std::string> folders;
         std::vector<std::string> files;
-        // Names are taken first: the folders below are listed into the same listing.
-        for (const ListingEntry& entry : session_.Client().DirectoryListing()) {
+        for (const ListingEntry& entry : listing->Entries) {
             const std::string child = RemoteChildPath(here, entry.Name);
             if (entry.EntryType == ListingEntryType::SymbolicLink) {
                 // Removed as a link, never entered: what it points to lies outside this tree.

@@ -18,6 +18,8 @@
 #include <QStandardItem>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 std::string WithTrailingSlash(const std::string& folder) {
@@ -45,10 +47,13 @@ void RemotePane::ChangeRemoteFolder(const std::string& path, bool noFollow, bool
 void RemotePane::RefreshRemoteList(bool relist) {
     session_.Busy().Begin();
     session_.EnsureConnected();
-    if (relist && session_.FTP_LIST(nullptr, "", true, true) && TheProgramSettings().LogListing()) {
+    if (relist) {
+        std::optional<FtpListing> listed = session_.FTP_LIST("", true);
         // Every line as received, also those that are no entry ("total ...") or that no format reads.
-        for (const std::string& line : session_.Client().ListResult())
-            session_.AddLogText(line);
+        if (listed && TheProgramSettings().LogListing())
+            for (const std::string& line : listed->Lines)
+                session_.AddLogText(line);
+        listing_ = listed ? std::move(listed->Entries) : ListingEntries();
     }
     ClearRemoteList();
     RebuildRemoteList();
@@ -88,8 +93,7 @@ void RemotePane::BuildRemoteEntries(CDataItemList& entries, bool showStatus) {
     const std::string& current = session_.Details().CurrentFolder;
     const std::string folder = WithTrailingSlash(current);
     listedFolder_ = current;
-    const ListingEntries& listing = session_.Client().DirectoryListing();
-    const int count = listing.Count();
+    const int count = listing_.Count();
 
     FtpTreeView::Node* node = tree_->FindOrCreateNode(current);
     const int childrenBefore = node ? node->rowCount() : 0;
@@ -107,7 +111,7 @@ void RemotePane::BuildRemoteEntries(CDataItemList& entries, bool showStatus) {
         entries.SetCapacity(count);
     }
 
-    for (const ListingEntry& listed : listing) {
+    for (const ListingEntry& listed : listing_) {
         CDataItem* item = entries.Add(CDataItem::NewFromListingEntry(listed, folder));
         if (item->IsLink()) {
             if (showStatus)

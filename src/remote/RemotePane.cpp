@@ -91,8 +91,11 @@ RemotePane::RemotePane(FtpSession& session, IconCache& icons, const Widgets& wid
             ApplyColumnWidths(session_.Details(), *w_.list->DetailsView());
         RefreshRemoteList(true);
     });
-    connect(&session_, &FtpSession::sessionDisconnecting, this,
-            [this] { SaveColumnWidths(session_.Details(), *w_.list->DetailsView(), true); });
+    connect(&session_, &FtpSession::sessionDisconnecting, this, [this] {
+        ConnectionDetails record = session_.Details();
+        SaveColumnWidths(record, *w_.list->DetailsView(), true);
+        session_.SetColumnWidths(record.ColumnWidths);
+    });
     connect(&session_, &FtpSession::sessionClosed, this, &RemotePane::OnSessionClosed);
     connect(&session_, &FtpSession::userDisconnected, this, [this] { tree_->Reset(); });
 }
@@ -112,7 +115,7 @@ void RemotePane::OnSessionClosed() {
     }
     const std::string shownFolder = history_->Text();
     if (!shownFolder.empty())
-        session_.Details().RemoteFolder = shownFolder;
+        session_.SetRemoteFolder(shownFolder);
     ClearRemoteList();
     UpdateRemoteTotals();
     history_->Clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp/ListingParser.h"
 #include "model/DataItem.h"
 
 #include <QObject>
@@ -132,6 +133,7 @@ private:
     Widgets w_;
     CDataItemList entries_;
     std::string listedFolder_;  // the folder entries_ was listed from
+    ListingEntries listing_;    // the last listing of the current folder
     CDataItemListModel* model_ = nullptr;
     std::unique_ptr<FtpTreeView> tree_;
     std::unique_ptr<FolderHistory> history_;

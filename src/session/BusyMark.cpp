@@ -1,8 +1,5 @@
 #include "session/BusyMark.h"
 
-#include "ftp/TcpSocket.h"
-#include "session/EventPump.h"
-
 #include <QApplication>
 
 void BusyMark::Begin(bool abortable) {
@@ -40,5 +37,4 @@ void BusyMark::SetNetworkWaitMode(bool on) {
         qApp->installEventFilter(inputHold_);
     else if (inputHold_)
         qApp->removeEventFilter(inputHold_);
-    SetSocketWaitHook(on ? std::function<void()>(RunEventLoopPaced) : std::function<void()>());
 }

@@ -23,7 +23,7 @@ public:
     bool TransferRunning() const { return transferRunning_; }
 
     // While a network operation waits, the program goes on handling its events
-    // (repaints, the Abort button); outside of one nothing is called.
+    // (repaints, the Abort button); outside of one the session's sockets wait quietly.
     bool NetworkWaitMode() const { return networkWaitMode_; }
     void SetNetworkWaitMode(bool on);
 

@@ -9,6 +9,7 @@
 #include "session/FtpSession.h"
 #include "session/WalkGuard.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -32,13 +33,11 @@ public:
         const std::string here = session_.Details().CurrentFolder;
         chain.Enter(here);
         Action("Counting", path);
-        bool result = session_.FTP_LIST(nullptr, "", false, true);
+        const std::optional<FtpListing> listing = session_.FTP_LIST("", false);
+        bool result = listing.has_value();
         std::vector<std::string> descents;
-        if (result) {
-            // Copied: the walks below list other folders into the same listing.
-            const std::vector<ListingEntry> listing(session_.Client().DirectoryListing().begin(),
-                                                    session_.Client().DirectoryListing().end());
-            for (const ListingEntry& entry : listing) {
+        if (listing) {
+            for (const ListingEntry& entry : listing->Entries) {
                 if (session_.AbortRequested())
                     break;
                 Count(entry, here, chain, descents);

@@ -9,14 +9,23 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CDataItem;
 class QTimer;
+
+// What a listing brought: every line as received and the entries read from them.
+struct FtpListing {
+    std::vector<std::string> Lines;
+    ListingEntries Entries;
+};
 
 // The session with the server of the definition in use: the protocol client,
 // the logged-in state, the alive check, connect/login/reconnect and every FTP
@@ -30,8 +39,18 @@ public:
     ~FtpSession() override;
 
     // ---- The definition in use and the state of the session: FtpSessionConnect.cpp ----
-    ConnectionDetails& Details() { return details_; }
     const ConnectionDetails& Details() const { return details_; }
+    // Makes details the definition in use and connects to its server.
+    void Open(const ConnectionDetails& details);
+    // Makes details the definition in use without connecting: one without a server stays chosen.
+    void SetDefinition(const ConnectionDetails& details) { details_ = details; }
+    // The few fields of the definition in use that change while it is open.
+    void SetRemoteFolder(const std::string& folder) { details_.RemoteFolder = folder; }
+    void SetColumnWidths(const std::array<int, ConnectionDetails::kColumnCount>& widths) {
+        details_.ColumnWidths = widths;
+    }
+    void SetPassword(const std::string& password) { details_.Password = password; }
+    void StopAppending() { details_.Append = false; }
     FtpClient& Client() { return ftp_; }
     const FtpClient& Client() const { return ftp_; }
     BusyMark& Busy() { return busy_; }
@@ -42,7 +61,6 @@ public:
     double LocalZoneOffset() const { return localZoneOffset_; }
     bool AliveCheckActive() const;
 
-    void Connect();
     bool Login();
     void ShowConnectionState(bool connected);
     void ConnectionClosed();
@@ -75,6 +93,8 @@ public:
     void AbandonOperation();
 
     bool SetTransferMode(bool binary);
+    // How many bytes pass between progress reports of a transfer, in both directions.
+    void SetTransferBufferSize(int bytes);
     void FTP_Error(const std::string& title, const std::string& message);
     void FTP_ABORT(int operationKind);
     void FTP_RecoverFromAbort();
@@ -82,7 +102,8 @@ public:
                  bool report);
     bool FTP_GET(const std::string& remoteName, const std::string& localPath, bool resume, bool binary,
                  bool overwrite, bool report);
-    bool FTP_LIST(std::vector<std::string>* target, const std::string& path, bool report, bool details);
+    // LIST when details, else NLST; nothing when the listing failed.
+    std::optional<FtpListing> FTP_LIST(const std::string& path, bool report, bool details = true);
     bool FTP_Exists(const std::string& name, CDataItem* item);
     bool FTP_FileDateTime(const std::string& name, double& date);
     bool FTP_CWD(std::string& folder, bool report);
@@ -119,8 +140,18 @@ signals:
     void logLineAdded(const QString& line);
     void logCleared();
     void abortTimerElapsed();
+    // Progress of the running transfer or listing, as the client reports it.
+    void workBegun(bool writing, std::int64_t expected);
+    void workProgressed(std::int64_t total);
+    void workEnded();
 
 private:
+    // Connects with the definition in use; the reconnection after a lost connection too.
+    void Connect();
+    // What the client reports goes to the server log, the status texts and the progress signals.
+    FtpClient::Handlers ClientHandlers();
+    // While the busy mark is up, the event loop runs in every socket wait of the session.
+    SocketWaitPolicy NetworkWaitPolicy();
     void SetRemoteHeader(const std::string& text);
     void OnFtpStatus(FtpStatus status);
     void AfterLogin();
@@ -137,6 +168,10 @@ private:
     // Asks while connected and below the number of attempts; otherwise reports. True: try again.
     bool RetryAfterConnectionTrouble(int& attempt, int attempts, const std::string& caption, const std::string& title,
                                      const std::exception& error, bool report);
+    // The policy of listings and folder changes: step runs while connected; a refusal is reported at once,
+    // connection trouble may be retried (three attempts). True when step went through.
+    bool RetryOnConnectionTrouble(const std::string& caption, const std::string& title, bool report, bool logRefusal,
+                                  const std::function<void()>& step);
     std::int64_t FTP_SIZE1(const std::string& path, bool report);
     std::int64_t FTP_SIZE2(const std::string& path);
     // Back into remoteFolder after a test left it, else into CurrentFolder; failing both, the connection closes.

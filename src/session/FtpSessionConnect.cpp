@@ -48,23 +48,49 @@ FtpSession::FtpSession(QObject* parent) : QObject(parent) {
             aliveCheckTimer_->start();
     });
 
-    ftp_.LogIntercept.Received = [this](const std::string& data) { objLogReceived(data); };
-    ftp_.LogIntercept.Sent = [this](const std::string& data) { objLogSent(data); };
-    ftp_.LogIntercept.Status = [this](const std::string& text) { objLogStatus(text); };
-    ftp_.OnStatus = [this](const void*, FtpStatus status, const std::string&) { OnFtpStatus(status); };
-    ftp_.OnConnected = [this](const void*) { SetRemoteHeader("Connecting to _NAME_ ..."); };
-    ftp_.OnDisconnected = [this](const void*) { ConnectionClosed(); };
-    ftp_.OnCertificateCheck = [this](const TlsCertificateInfo& certificate) { return TrustCertificate(certificate); };
-    ftp_.OnCheckListFormat = [](const void*, const std::string& firstLine, ListingFormat& format) {
+    ftp_.SetHandlers(ClientHandlers());
+    ftp_.SetWaitPolicy(NetworkWaitPolicy());
+}
+
+FtpClient::Handlers FtpSession::ClientHandlers() {
+    FtpClient::Handlers handlers;
+    handlers.LogIntercept.Received = [this](const std::string& data) { objLogReceived(data); };
+    handlers.LogIntercept.Sent = [this](const std::string& data) { objLogSent(data); };
+    handlers.LogIntercept.Status = [this](const std::string& text) { objLogStatus(text); };
+    handlers.OnStatus = [this](const void*, FtpStatus status, const std::string&) { OnFtpStatus(status); };
+    handlers.OnConnected = [this](const void*) { SetRemoteHeader("Connecting to _NAME_ ..."); };
+    handlers.OnDisconnected = [this](const void*) { ConnectionClosed(); };
+    handlers.OnCertificateCheck = [this](const TlsCertificateInfo& certificate) { return TrustCertificate(certificate); };
+    handlers.OnCheckListFormat = [](const void*, const std::string& firstLine, ListingFormat& format) {
         CheckListFormat(firstLine, format);
     };
+    handlers.OnWorkBegin = [this](const void*, WorkMode mode, std::int64_t expected) {
+        emit workBegun(mode == WorkMode::Write, expected);
+    };
+    handlers.OnWork = [this](const void*, WorkMode, std::int64_t total) { emit workProgressed(total); };
+    handlers.OnWorkEnd = [this](const void*, WorkMode) { emit workEnded(); };
+    return handlers;
 }
 
 FtpSession::~FtpSession() {
     // The client's callbacks reach into this object; none may run while it goes away.
-    ftp_.OnDisconnected = nullptr;
+    FtpClient::Handlers handlers = ClientHandlers();
+    handlers.OnDisconnected = nullptr;
+    ftp_.SetHandlers(std::move(handlers));
     if (ftp_.Connected())
         ftp_.Disconnect();
+}
+
+SocketWaitPolicy FtpSession::NetworkWaitPolicy() {
+    return [this] {
+        if (busy_.NetworkWaitMode())
+            RunEventLoopPaced();
+    };
+}
+
+void FtpSession::Open(const ConnectionDetails& details) {
+    details_ = details;
+    Connect();
 }
 
 bool FtpSession::AliveCheckActive() const { return aliveCheckTimer_->isActive(); }
@@ -102,6 +128,8 @@ void FtpSession::Connect() {
         welcomeLines_.clear();
     }
     SetRemoteHeader("Finding server for _NAME_ ...");
+    // A reconnection goes where the last connection went, with what operations have set since.
+    FtpClient::Options options = ftp_.CurrentOptions();
     if (first) {
         const ProgramSettings& settings = TheProgramSettings();
         FtpProxySettings proxy;
@@ -115,7 +143,7 @@ void FtpSession::Connect() {
                 !AskLoginDetails("Proxy Server Login Details", proxy.UserName, proxy.Password))
                 proxy.ProxyType = fpcmNone;
         }
-        ftp_.ProxySettings = proxy;
+        options.ProxySettings = proxy;
     }
     emit connectStarted();
     abandoned_ = false;
@@ -125,14 +153,14 @@ void FtpSession::Connect() {
     try {
         QCoreApplication::processEvents();
         if (first) {
-            ftp_.Host = details_.Server;
-            ftp_.Encryption = static_cast<FtpEncryption>(details_.Encryption);
+            options.Host = details_.Server;
+            options.Encryption = static_cast<FtpEncryption>(details_.Encryption);
             // 21 is the plain port; implicit TLS listens on 990.
-            ftp_.Port = ftp_.Encryption == FtpEncryption::Implicit && details_.Port == 21 ? 990 : details_.Port;
-            ftp_.ReadTimeout = details_.ReadTimeout * 1000;
-            ftp_.Passive = details_.Passive;
+            options.Port = options.Encryption == FtpEncryption::Implicit && details_.Port == 21 ? 990 : details_.Port;
+            options.ReadTimeout = details_.ReadTimeout * 1000;
+            options.Passive = details_.Passive;
         }
-        ftp_.Connect(details_.ConnectTimeout * 1000);
+        ftp_.Connect(options, details_.ConnectTimeout * 1000);
         NoteActivity();
         if (welcomeLines_.empty())
             welcomeLines_ = ServerLogLines();
@@ -166,9 +194,10 @@ void FtpSession::Connect() {
 }
 
 std::string FtpSession::ConnectErrorMessage(const std::exception& error) {
-    const bool viaProxy = ftp_.ProxySettings.ProxyType != fpcmNone && !ftp_.ProxySettings.Host.empty();
-    const std::string host = viaProxy ? ftp_.ProxySettings.Host : ftp_.Host;
-    const int port = viaProxy ? ftp_.ProxySettings.Port : ftp_.Port;
+    const FtpClient::Options& options = ftp_.CurrentOptions();
+    const bool viaProxy = options.ProxySettings.ProxyType != fpcmNone && !options.ProxySettings.Host.empty();
+    const std::string host = viaProxy ? options.ProxySettings.Host : options.Host;
+    const int port = viaProxy ? options.ProxySettings.Port : options.Port;
     return ConnectErrorText(error, host) + ConnectTargetText(host, port, error.what());
 }
 
@@ -196,19 +225,18 @@ std::string FtpSession::InternetCheckMessage(const std::string& host) {
     // A server on the own machine or network is reached without the Internet: asking about it would mislead.
     if (IsLocalNetworkHost(host))
         return kServerUnavailableMessage;
-    return InternetProbeSucceeds() ? kServerUnavailableMessage : kNoInternetMessage;
+    return InternetProbeSucceeds(NetworkWaitPolicy()) ? kServerUnavailableMessage : kNoInternetMessage;
 }
 
 bool FtpSession::Login() {
     NoteActivity();
-    ftp_.Username = details_.User;
-    ftp_.Password = details_.Password;
+    ftp_.SetCredentials(details_.User, details_.Password);
     SetRemoteHeader("Logging on to _NAME_ ...");
     QCoreApplication::processEvents();
     try {
         // Some servers close the connection after the greeting.
         if (!ftp_.Connected())
-            ftp_.Connect(details_.ConnectTimeout * 1000);
+            ftp_.Reconnect(details_.ConnectTimeout * 1000);
         ftp_.Login();
         AfterLogin();
         ShowConnectionState(ftp_.Connected());

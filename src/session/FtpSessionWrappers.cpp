@@ -92,12 +92,14 @@ void FtpSession::FTP_ABORT(int operationKind) {
     }
 }
 
+void FtpSession::SetTransferBufferSize(int bytes) { ftp_.SetBufferSizes(bytes, bytes); }
+
 void FtpSession::FTP_RecoverFromAbort() {
     LOG("Recover from abort");
-    const int readTimeout = ftp_.ReadTimeout;
+    const int readTimeout = ftp_.CurrentOptions().ReadTimeout;
     ShowCleanUpNotice(true);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    ftp_.ReadTimeout = 2000;
+    ftp_.SetReadTimeout(2000);
     try {
         for (int pass = 0; pass < 10 && ftp_.Connected(); ++pass) {
             for (int drain = 0; drain < 3 && ftp_.Connected(); ++drain) {
@@ -119,14 +121,14 @@ void FtpSession::FTP_RecoverFromAbort() {
                 Pause(300);
             }
         } else if (!ftp_.Connected()) {
-            ftp_.ReadTimeout = readTimeout;
+            ftp_.SetReadTimeout(readTimeout);
             EnsureConnected();
         }
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
     }
     ShowCleanUpNotice(false);
-    ftp_.ReadTimeout = readTimeout;
+    ftp_.SetReadTimeout(readTimeout);
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -217,37 +219,49 @@ bool FtpSession::FTP_GET(const std::string& remoteName, const std::string& local
     return downloaded;
 }
 
-bool FtpSession::FTP_LIST(std::vector<std::string>* target, const std::string& path, bool report, bool details) {
-    LOG("FTP_LIST (%s) details(%s)", path.c_str(), details ? "yes" : "no");
-    if (target)
-        target->clear();
-    else
-        ftp_.DirectoryListing().Clear();
+bool FtpSession::RetryOnConnectionTrouble(const std::string& caption, const std::string& title, bool report,
+                                          bool logRefusal, const std::function<void()>& step) {
     for (int attempt = 0;;) {
         try {
             ftp_.DiscardPendingReplies();
             if (!ftp_.Connected())
                 return false;
-            SetTransferMode(false);
-            ftp_.List(target, ListArgument(details_.ListOptions, path), details);
-            ListingEntries& listing = ftp_.DirectoryListing();
-            for (int index = listing.Count() - 1; index >= 0; --index)
-                if (listing[index].EntryType == ListingEntryType::Directory &&
-                    (listing[index].Name == "." || listing[index].Name == ".."))
-                    listing.Delete(index);
+            step();
             return true;
         } catch (const FtpReplyError& error) {
-            LOG_EXCEPTION(error);
+            if (logRefusal)
+                LOG_EXCEPTION(error);
             if (report)
-                FTP_Error("Failed to get file listing", error.what());
+                FTP_Error(title, error.what());
             return false;
         } catch (const std::exception& error) {
-            if (RetryAfterConnectionTrouble(attempt, 3, "Retry failed LIST operation?", "Failed to get file listing",
-                                            error, report))
+            if (RetryAfterConnectionTrouble(attempt, 3, caption, title, error, report))
                 continue;
             return false;
         }
     }
+}
+
+std::optional<FtpListing> FtpSession::FTP_LIST(const std::string& path, bool report, bool details) {
+    LOG("FTP_LIST (%s) details(%s)", path.c_str(), details ? "yes" : "no");
+    std::optional<FtpListing> listing;
+    const bool listed =
+        RetryOnConnectionTrouble("Retry failed LIST operation?", "Failed to get file listing", report, true, [&] {
+            SetTransferMode(false);
+            std::vector<std::string> lines;
+            ftp_.List(&lines, ListArgument(details_.ListOptions, path), details);
+            listing.emplace();
+            listing->Lines = std::move(lines);
+            listing->Entries = std::move(ftp_.DirectoryListing());
+            ListingEntries& entries = listing->Entries;
+            for (int index = entries.Count() - 1; index >= 0; --index)
+                if (entries[index].EntryType == ListingEntryType::Directory &&
+                    (entries[index].Name == "." || entries[index].Name == ".."))
+                    entries.Delete(index);
+        });
+    if (!listed)
+        listing.reset();
+    return listing;
 }
 
 const ListingEntry* FtpSession::ListOneName(const std::string& name, bool matchCase) {
@@ -305,26 +319,11 @@ bool FtpSession::FTP_CWD(std::string& folder, bool report) {
 
 bool FtpSession::FTP_CHDIR(const std::string& path, bool report) {
     LOG("Chdir (%s)", path.c_str());
-    for (int attempt = 0;;) {
-        try {
-            ftp_.DiscardPendingReplies();
-            if (!ftp_.Connected())
-                return false;
-            ftp_.DiscardPendingReplies();
-            ftp_.ChangeDir(path);
-            details_.CurrentFolder = FolderAfterChange(details_.CurrentFolder, path);
-            return true;
-        } catch (const FtpReplyError& error) {
-            if (report)
-                FTP_Error("Change dir failed", error.what());
-            return false;
-        } catch (const std::exception& error) {
-            if (RetryAfterConnectionTrouble(attempt, 3, "Retry failed CHDIR operation?", "Change dir failed", error,
-                                            report))
-                continue;
-            return false;
-        }
-    }
+    return RetryOnConnectionTrouble("Retry failed CHDIR operation?", "Change dir failed", report, false, [&] {
+        ftp_.DiscardPendingReplies();
+        ftp_.ChangeDir(path);
+        details_.CurrentFolder = FolderAfterChange(details_.CurrentFolder, path);
+    });
 }
 
 bool FtpSession::FTP_RMDIR(const std::string& path, bool report) {

@@ -9,10 +9,10 @@ const int kInternetProbeTimeoutMs = 3000;
 
 }  // namespace
 
-bool InternetProbeSucceeds() {
+bool InternetProbeSucceeds(const SocketWaitPolicy& waitPolicy) {
     const ProgramSettings& settings = TheProgramSettings();
     for (const HostAndPort& probe : {settings.internetProbeHost1, settings.internetProbeHost2})
-        if (CanOpenTcpConnection(probe.host, probe.port, kInternetProbeTimeoutMs))
+        if (CanOpenTcpConnection(probe.host, probe.port, kInternetProbeTimeoutMs, waitPolicy))
             return true;
     return false;
 }

@@ -162,12 +162,10 @@ bool DownloadEngine::GetFolder(const std::string& localParent, const std::string
 
 void DownloadEngine::ReadFolder(CDataItemList& entries, const std::string& here, const WalkGuard& walk) {
     FtpSession& session = context_.session;
-    if (!session.FTP_LIST(nullptr, "", true, true))
+    const std::optional<FtpListing> listing = session.FTP_LIST("", true);
+    if (!listing)
         return;
-    // Copied: testing the links below lists into the same listing.
-    const std::vector<ListingEntry> listing(session.Client().DirectoryListing().begin(),
-                                            session.Client().DirectoryListing().end());
-    for (const ListingEntry& listed : listing) {
+    for (const ListingEntry& listed : listing->Entries) {
         if (context_.operation.AbortRequested())
             break;
         auto item = CDataItem::NewFromListingEntry(listed, here);

@@ -67,7 +67,7 @@ bool PutFile(TransferContext& context, const std::string& localPath, const std::
                    : AskQuestion("Upload failed", "Would you like to try uploading '" + remoteName + "' again?",
                                  "&Upload again", "&Skip file");
         if (!again) {
-            session.Details().Append = false;
+            session.StopAppending();
             break;
         }
         resume = false;

@@ -1,19 +1,15 @@
 #include "transfer/RemoteListing.h"
 
 #include "ftp/ListingParser.h"
-#include "session/FtpSession.h"
 
 #include <algorithm>
 #include <cctype>
 
-RemoteListing RemoteListing::FromSession(FtpSession& session) {
+RemoteListing RemoteListing::FromListing(const ListingEntries& listed, const std::string& folder) {
     RemoteListing listing;
-    const ListingEntries& listed = session.Client().DirectoryListing();
-    std::string folder = session.Details().CurrentFolder;
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
+    const std::string parent = folder.empty() || folder.back() != '/' ? folder + '/' : folder;
     for (const ListingEntry& entry : listed)
-        listing.entries_.Add(CDataItem::NewFromListingEntry(entry, folder));
+        listing.entries_.Add(CDataItem::NewFromListingEntry(entry, parent));
     listing.ignoreCase_ = listed.ListFormat == ListingFormat::DosFormat;
     return listing;
 }

@@ -4,14 +4,14 @@
 
 #include <string>
 
-class FtpSession;
+class ListingEntries;
 
 // The entries of the remote folder that receives an upload, to find existing targets without
 // asking the server for each file.
 class RemoteListing {
 public:
-    // The client's latest listing, which must be of the folder the session is in now.
-    static RemoteListing FromSession(FtpSession& session);
+    // A listing of folder, in the server's form.
+    static RemoteListing FromListing(const ListingEntries& listed, const std::string& folder);
 
     // The entry of exactly this name; letter case counts except on servers that ignore it (DOS listings).
     const CDataItem* Find(const std::string& name) const;

@@ -48,21 +48,12 @@ TransferOperation::TransferOperation(FtpSession& session, QWidget* mainWindow)
             mainWindow_->showMinimized();
     });
     connect(&session_, &FtpSession::abortTimerElapsed, this, &TransferOperation::OnAbortTimer);
-    FtpClient& client = session_.Client();
-    client.OnWorkBegin = [this](const void*, WorkMode mode, std::int64_t expected) {
-        OnWorkBegin(mode == WorkMode::Write, expected);
-    };
-    client.OnWork = [this](const void*, WorkMode, std::int64_t count) { OnWork(count); };
-    client.OnWorkEnd = [this](const void*, WorkMode) { OnWorkEnd(); };
+    connect(&session_, &FtpSession::workBegun, this, &TransferOperation::OnWorkBegin);
+    connect(&session_, &FtpSession::workProgressed, this, &TransferOperation::OnWork);
+    connect(&session_, &FtpSession::workEnded, this, &TransferOperation::OnWorkEnd);
 }
 
-TransferOperation::~TransferOperation() {
-    FtpClient& client = session_.Client();
-    client.OnWorkBegin = nullptr;
-    client.OnWork = nullptr;
-    client.OnWorkEnd = nullptr;
-    delete window_;
-}
+TransferOperation::~TransferOperation() { delete window_; }
 
 TformProgress& TransferOperation::Window() { return *window_; }
 
@@ -89,9 +80,7 @@ void TransferOperation::BeginTransferOperation(Kind kind, std::int64_t totalFile
 
     const bool hiSpeed = session_.Details().HiSpeed;
     fullSpeed_ = hiSpeed;
-    FtpClient& client = session_.Client();
-    client.RecvBufferSize = hiSpeed ? kHiSpeedBufferSize : kBufferSize;
-    client.SendBufferSize = hiSpeed ? kHiSpeedBufferSize : kBufferSize;
+    session_.SetTransferBufferSize(hiSpeed ? kHiSpeedBufferSize : kBufferSize);
 
     bytesDone_ = 0;
     if (resetFileCounter)

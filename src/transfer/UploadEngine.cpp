@@ -84,9 +84,9 @@ void UploadEngine::UploadSelection(const CDataItemList& selection, const std::st
     operation.BeginTransferOperation(TransferOperation::Upload, count.files, count.bytes, false, true);
     bool ok = remoteFolder.empty() || session.FTP_CHDIR(remoteFolder, true);
     // The decisions read a listing of the receiving folder itself, not whatever was listed last.
-    ok = ok && session.FTP_LIST(nullptr, "", true, true);
-    if (ok) {
-        const RemoteListing listing = RemoteListing::FromSession(session);
+    const std::optional<FtpListing> listed = ok ? session.FTP_LIST("", true) : std::nullopt;
+    if (listed) {
+        const RemoteListing listing = RemoteListing::FromListing(listed->Entries, session.Details().CurrentFolder);
         for (const auto& item : selection) {
             if (operation.AbortRequested())
                 break;
@@ -125,8 +125,9 @@ bool UploadEngine::UploadFolder(const std::string& localParent, const std::strin
         if (context_.remote)
             context_.remote->Tree().EnsureChildNode(remembered, remoteName);
         operation.SetAction("Folder", remoteName);
-        const bool listed = session.FTP_LIST(nullptr, "", true, true);
-        const RemoteListing listing = listed ? RemoteListing::FromSession(session) : RemoteListing();
+        const std::optional<FtpListing> listed = session.FTP_LIST("", true);
+        const RemoteListing listing = listed ? RemoteListing::FromListing(listed->Entries, session.Details().CurrentFolder)
+                                             : RemoteListing();
         const LocalFolderContent content = LocalFolderContent::Read(localFolder, TheProgramSettings().NoShortcuts());
         for (const std::string& name : content.links)
             SkipShortcut(name);

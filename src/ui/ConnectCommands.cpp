@@ -53,9 +53,13 @@ void TFormFTP::OpenDefinition(const std::string& name, bool onlyWithServer) {
         ConnectInNewSession(other.Name);
         return;
     }
-    LoadConnection(name, session_->Details());
-    if (onlyWithServer && session_->Details().Server.empty()) return;
-    session_->Connect();
+    ConnectionDetails details = session_->Details();
+    LoadConnection(name, details);
+    if (onlyWithServer && details.Server.empty()) {
+        session_->SetDefinition(details);
+        return;
+    }
+    session_->Open(details);
 }
 
 void TFormFTP::RebuildToSiteMenu() {

@@ -70,6 +70,7 @@ void TFormFTP::OnQuickConnect() {
                                    formQuick->cbPassive->isChecked(),
                                    formQuick->cbUseProxy->isChecked(),
                                    formQuick->cbEncryption->currentIndex()};
-    FillQuickConnection(typed, TheProgramSettings().anon, session_->Details());
-    session_->Connect();
+    ConnectionDetails details = session_->Details();
+    FillQuickConnection(typed, TheProgramSettings().anon, details);
+    session_->Open(details);
 }

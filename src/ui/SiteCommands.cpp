@@ -36,15 +36,14 @@ void SiteCommands::OnSiteChangePassword() {
         return;
     // Sent exactly as stored: a trimmed copy on disk would fail the next login.
     const std::string password = dialog.editPassword1->text().toStdString();
-    ConnectionDetails& details = session_.Details();
     session_.Busy().Begin();
-    const bool changed = session_.FTP_SITE("PSWD " + details.Password + " " + password, true);
+    const bool changed = session_.FTP_SITE("PSWD " + session_.Details().Password + " " + password, true);
     session_.Busy().End();
     if (!changed)
         return;
     LOG("Warning: Site password has been changed");
-    details.Password = password;
-    if (StoreNewPassword(details.Name, password)) {
+    session_.SetPassword(password);
+    if (StoreNewPassword(session_.Details().Name, password)) {
         ShowMessage("Password Updated",
                     "Your server password has been changed.  Please remember to update all other programs that\n"
                     "use this server account.",
@@ -89,10 +88,11 @@ bool SiteCommands::RunSiteCommand(const std::string& command) {
     }
     session_.Busy().Begin();
     if (verb == "LIST" || verb == "NLST") {
-        std::vector<std::string> lines;
-        succeeded = session_.FTP_LIST(&lines, line.size() > 5 ? line.substr(5) : std::string(), false, verb == "LIST");
+        const std::optional<FtpListing> listing =
+            session_.FTP_LIST(line.size() > 5 ? line.substr(5) : std::string(), false, verb == "LIST");
+        succeeded = listing.has_value();
         if (succeeded && site_)
-            for (const std::string& listed : lines)
+            for (const std::string& listed : listing->Lines)
                 site_->Append(listed);
     } else {
         succeeded = session_.FTP_SendCommand(line, false);

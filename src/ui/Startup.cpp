@@ -22,9 +22,12 @@ void TFormFTP::OnStartupTimer() {
         name = TheProgramSettings().StartupConnection();
     if (name.empty())
         return;
-    LoadConnection(name, session_->Details());
-    if (!session_->Details().Server.empty())
-        session_->Connect();
+    ConnectionDetails details = session_->Details();
+    LoadConnection(name, details);
+    if (details.Server.empty())
+        session_->SetDefinition(details);
+    else
+        session_->Open(details);
 }
 
 void TFormFTP::ConnectInNewSession(const std::string& connectionName) {

@@ -146,7 +146,7 @@ void TFormFTP::closeEvent(QCloseEvent* event) {
         // The running operation waits further down this very stack: closing now would leave it running
         // behind a closed window. End it, and close once it has unwound.
         if (IsConnected())
-            SaveColumnWidths(session_->Details(), *lvRemote->DetailsView(), true);
+            SaveRemoteColumnWidths();
         session_->AbandonOperation();
         event->ignore();
         if (!closeWhenIdle_) {
@@ -166,9 +166,15 @@ void TFormFTP::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TFormFTP::SaveRemoteColumnWidths() {
+    ConnectionDetails record = session_->Details();
+    SaveColumnWidths(record, *lvRemote->DetailsView(), true);
+    session_->SetColumnWidths(record.ColumnWidths);
+}
+
 void TFormFTP::EndWithoutQuestions() {
     if (IsConnected()) {
-        SaveColumnWidths(session_->Details(), *lvRemote->DetailsView(), true);
+        SaveRemoteColumnWidths();
         session_->OnDisconnect();
     }
     SaveLayout();

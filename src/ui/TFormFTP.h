@@ -232,6 +232,8 @@ private:
     void WireSession();
     void OnConnectionStateChanged(bool connected);
     void OpenDefinition(const std::string& name, bool onlyWithServer);
+    // Keeps the remote list's column widths in the definition in use and in its stored keys.
+    void SaveRemoteColumnWidths();
     // Creates the quick-connect dialog and installs the dialogs the connect and settings commands open.
     void InstallConnectDialogs();
     void RunSettingsStep(const std::string& selectDefinition);

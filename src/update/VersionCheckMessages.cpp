@@ -1,7 +1,6 @@
 #include "update/VersionCheckMessages.h"
 
 #include "app/TextTrim.h"
-#include "ftp/TcpSocket.h"
 #include "session/InternetProbe.h"
 
 #include <QCoreApplication>
@@ -12,11 +11,8 @@ std::string RefusedReplyMessage(const std::string& reply) {
 }
 
 std::string RequestFailureMessage(const std::string& errorText) {
-    bool online = false;
-    {
-        ScopedSocketWaitHook repaint([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-        online = InternetProbeSucceeds();
-    }
+    const bool online =
+        InternetProbeSucceeds([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     if (!online)
         return "No Internet connection detected.  Please verify that you are\nconnected to the Internet and try again.\n";
     // A name without an address or a refused connection: the service is down, say so plainly.

@@ -36,21 +36,21 @@ std::string PassiveReply(ScriptedSession& s, const std::string& namedHost = "127
     return "227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers(namedHost, port) + ")";
 }
 
-// Resets the process-wide wait hook when the test ends.
-struct WaitHookGuard {
-    explicit WaitHookGuard(std::function<void()> hook) { SetSocketWaitHook(std::move(hook)); }
-    ~WaitHookGuard() { SetSocketWaitHook(nullptr); }
-};
-
 class FtpClientScriptedTest : public testing::Test {
 protected:
     void ConnectTo(ScriptedServer& server) {
-        client.Host = "127.0.0.1";
-        client.Port = server.Port();
-        client.Passive = true;
-        client.ReadTimeout = 5000;
-        client.OnStatus = [this](const void*, FtpStatus status, const std::string&) { statuses.push_back(status); };
-        client.Connect(5000);
+        options.Host = "127.0.0.1";
+        options.Port = server.Port();
+        handlers.OnStatus = [this](const void*, FtpStatus status, const std::string&) { statuses.push_back(status); };
+        client.SetHandlers(handlers);
+        client.Connect(options, 5000);
+    }
+
+    static FtpClient::Options ScriptedOptions() {
+        FtpClient::Options options;
+        options.Passive = true;
+        options.ReadTimeout = 5000;
+        return options;
     }
 
     bool SawStatus(FtpStatus status) const {
@@ -58,6 +58,8 @@ protected:
     }
 
     FtpClient client;
+    FtpClient::Options options = ScriptedOptions();
+    FtpClient::Handlers handlers;
     std::vector<FtpStatus> statuses;
     std::string local = testenv::MakeTempDir("scripted");
 };
@@ -103,12 +105,13 @@ TEST_F(FtpClientScriptedTest, ProxyLoginConversations) {
             }
         });
         FtpClient proxyClient;
-        proxyClient.Host = test.type == fpcmNone ? "127.0.0.1" : "target";
-        proxyClient.Port = test.type == fpcmNone ? server.Port() : 21;
-        proxyClient.Username = "u";
-        proxyClient.Password = "p";
-        proxyClient.ProxySettings = {test.type, "127.0.0.1", server.Port(), test.proxyUser, test.proxyPassword};
-        proxyClient.Connect(5000);
+        FtpClient::Options proxied;
+        proxied.Host = test.type == fpcmNone ? "127.0.0.1" : "target";
+        proxied.Port = test.type == fpcmNone ? server.Port() : 21;
+        proxied.Username = "u";
+        proxied.Password = "p";
+        proxied.ProxySettings = {test.type, "127.0.0.1", server.Port(), test.proxyUser, test.proxyPassword};
+        proxyClient.Connect(proxied, 5000);
         proxyClient.Login();
         proxyClient.Disconnect();
         EXPECT_EQ(server.Finish(), test.expected);
@@ -117,7 +120,7 @@ TEST_F(FtpClientScriptedTest, ProxyLoginConversations) {
 
 TEST_F(FtpClientScriptedTest, UnsupportedProxySchemeSendsNothing) {
     ScriptedServer server(Answering({}));
-    client.ProxySettings.ProxyType = fpcmHttpProxyWithFtp;
+    options.ProxySettings.ProxyType = fpcmHttpProxyWithFtp;
     ConnectTo(server);
     try {
         client.Login();
@@ -306,7 +309,7 @@ TEST_F(FtpClientScriptedTest, StalledServerGivesReadTimeout) {
         s.Control().ReceiveAll(10000);
     });
     ConnectTo(server);
-    client.ReadTimeout = 400;
+    client.SetReadTimeout(400);
     const auto start = std::chrono::steady_clock::now();
     try {
         client.RetrieveCurrentDir();
@@ -316,7 +319,7 @@ TEST_F(FtpClientScriptedTest, StalledServerGivesReadTimeout) {
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 
-    client.ReadTimeout = 1000;
+    client.SetReadTimeout(1000);
     client.DiscardPendingReplies();
     EXPECT_THROW(client.Get("name", local + "/stalled", true, false), ReadTimeoutError);
     EXPECT_EQ(ReadFile(local + "/stalled"), "first bytes");
@@ -336,8 +339,8 @@ TEST_F(FtpClientScriptedTest, ResetInTheMiddleOfATransferIsASocketError) {
         data.Reset();
         s.Control().ReceiveAll(10000);
     });
+    options.RecvBufferSize = 1000000;  // the block never fills, so the reset meets a waiting read
     ConnectTo(server);
-    client.RecvBufferSize = 1000000;  // the block never fills, so the reset meets a waiting read
     try {
         client.Get("name", local + "/reset", true, false);
         FAIL() << "no error";
@@ -363,8 +366,8 @@ TEST_F(FtpClientScriptedTest, ActiveModeAcceptsOnlyTheControlPeer) {
         s.Reply("226 done");
         s.Control().ReceiveAll(10000);
     });
+    options.Passive = false;
     ConnectTo(server);
-    client.Passive = false;
     client.Get("name", local + "/active", true, false);
     EXPECT_EQ(ReadFile(local + "/active"), "real data");
     client.Disconnect();
@@ -392,10 +395,10 @@ TEST_F(FtpClientScriptedTest, ActiveModeWaitEndsByTimeoutOrAbort) {
             s.Reply("425 Can't open data connection.");
             s.Control().ReceiveAll(10000);
         });
+        options.Passive = false;
+        options.ReadTimeout = abort ? 60000 : 1500;
         ConnectTo(server);
-        client.Passive = false;
-        client.ReadTimeout = abort ? 60000 : 1500;
-        WaitHookGuard hook([this, abort] {
+        client.SetWaitPolicy([this, abort] {
             if (abort && client.LastReply().NumericCode == 150)
                 client.Abort();
         });
@@ -413,7 +416,29 @@ TEST_F(FtpClientScriptedTest, ActiveModeWaitEndsByTimeoutOrAbort) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_FALSE(client.HasDataChannel());
         client.Disconnect();
+        client.SetWaitPolicy({});
     }
+}
+
+// A wait calls the policy of the client it belongs to and no other's.
+TEST_F(FtpClientScriptedTest, SocketWaitsCallTheirOwnClientsPolicy) {
+    ScriptedServer server([](ScriptedSession& s) {
+        s.Reply("220 ready");
+        s.ReadLine();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        s.Reply("257 \"/\"");
+        s.Control().ReceiveAll(10000);
+    });
+    int ours = 0;
+    int others = 0;
+    FtpClient other;
+    other.SetWaitPolicy([&others] { ++others; });
+    client.SetWaitPolicy([&ours] { ++ours; });
+    ConnectTo(server);
+    EXPECT_EQ(client.RetrieveCurrentDir(), "/");
+    EXPECT_GT(ours, 0);
+    EXPECT_EQ(others, 0);
+    client.Disconnect();
 }
 
 TEST_F(FtpClientScriptedTest, PassiveConnectToASilentPortEndsByTimeoutOrAbort) {
@@ -437,13 +462,12 @@ TEST_F(FtpClientScriptedTest, PassiveConnectToASilentPortEndsByTimeoutOrAbort) {
             s.Reply("227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers("127.0.0.1", port) + ")");
             s.Control().ReceiveAll(10000);
         });
-        client.Host = "127.0.0.1";
-        client.Port = server.Port();
-        client.Passive = true;
-        client.ReadTimeout = test.readTimeoutMs;
-        client.Connect(test.connectTimeoutMs);
+        options.Host = "127.0.0.1";
+        options.Port = server.Port();
+        options.ReadTimeout = test.readTimeoutMs;
+        client.Connect(options, test.connectTimeoutMs);
         const auto start = std::chrono::steady_clock::now();
-        WaitHookGuard hook([this, &test, start] {
+        client.SetWaitPolicy([this, &test, start] {
             if (test.abort && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300))
                 client.Abort();
         });
@@ -459,6 +483,7 @@ TEST_F(FtpClientScriptedTest, PassiveConnectToASilentPortEndsByTimeoutOrAbort) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_FALSE(client.HasDataChannel());
         client.Disconnect();
+        client.SetWaitPolicy({});
     }
 }
 
@@ -472,8 +497,8 @@ TEST_F(FtpClientScriptedTest, UploadToAServerThatStopsReadingEndsByTheReadTimeou
         s.Reply("150 go");
         s.Control().ReceiveAll(20000);  // the data connection is never read
     });
+    options.ReadTimeout = 1000;
     ConnectTo(server);
-    client.ReadTimeout = 1000;
     std::istringstream source(std::string(32 << 20, 'x'));
     const auto start = std::chrono::steady_clock::now();
     try {
@@ -493,7 +518,7 @@ TEST_F(FtpClientScriptedTest, ServerClosingTheControlConnectionIsNoticed) {
         s.ReadLine();
     });
     int disconnects = 0;
-    client.OnDisconnected = [&disconnects](const void*) { ++disconnects; };
+    handlers.OnDisconnected = [&disconnects](const void*) { ++disconnects; };
     ConnectTo(server);
     EXPECT_FALSE(client.ClosedByPeer());
     try {
@@ -512,7 +537,7 @@ TEST_F(FtpClientScriptedTest, ServerClosingTheControlConnectionIsNoticed) {
 TEST_F(FtpClientScriptedTest, AliveCheckNoticesAServerThatLeft) {
     ScriptedServer server([](ScriptedSession& s) { s.Reply("220 ready"); });
     int disconnects = 0;
-    client.OnDisconnected = [&disconnects](const void*) { ++disconnects; };
+    handlers.OnDisconnected = [&disconnects](const void*) { ++disconnects; };
     ConnectTo(server);
     server.Finish();
     bool connected = true;
@@ -615,8 +640,8 @@ TEST_F(FtpClientScriptedTest, TransferTypeChangeDuringATransferIsIgnored) {
         s.Reply("226 done");
         s.Control().ReceiveAll(10000);
     });
+    handlers.OnWork = [this](const void*, WorkMode, std::int64_t) { client.SetTransferType(ftASCII); };
     ConnectTo(server);
-    client.OnWork = [this](const void*, WorkMode, std::int64_t) { client.SetTransferType(ftASCII); };
     client.Get("name", local + "/typed", true, false);
     EXPECT_EQ(client.TransferType(), ftBinary);
     client.Disconnect();
@@ -639,7 +664,7 @@ TEST_F(FtpClientScriptedTest, ListingIsDetectedCorrectedAndParsedOncePerList) {
         s.Control().ReceiveAll(10000);
     });
     std::vector<std::string> checked;
-    client.OnCheckListFormat = [&checked](const void*, const std::string& firstLine, ListingFormat& format) {
+    handlers.OnCheckListFormat = [&checked](const void*, const std::string& firstLine, ListingFormat& format) {
         checked.push_back(firstLine);
         CheckListFormat(firstLine, format);
     };
@@ -666,11 +691,11 @@ TEST_F(FtpClientScriptedTest, LogInterceptSeesBothDirectionsAndStatus) {
     std::string received;
     std::string sent;
     std::vector<std::string> status;
-    client.LogIntercept.Received = [&received](const std::string& data) { received += data; };
-    client.LogIntercept.Sent = [&sent](const std::string& data) { sent += data; };
-    client.LogIntercept.Status = [&status](const std::string& text) { status.push_back(text); };
-    client.Username = "someone";
-    client.Password = "pw";
+    handlers.LogIntercept.Received = [&received](const std::string& data) { received += data; };
+    handlers.LogIntercept.Sent = [&sent](const std::string& data) { sent += data; };
+    handlers.LogIntercept.Status = [&status](const std::string& text) { status.push_back(text); };
+    options.Username = "someone";
+    options.Password = "pw";
     ConnectTo(server);
     client.Login();
     client.Disconnect();
@@ -688,11 +713,12 @@ TEST_F(FtpClientScriptedTest, RandomRepliesNeverCrashOrHang) {
             byte = static_cast<char>(generator() % 4 == 0 ? "\r\n- 2"[generator() % 5] : generator() & 0xff);
         ScriptedServer server([&noise](ScriptedSession& s) { s.Send(noise); });
         FtpClient fuzzed;
-        fuzzed.Host = "127.0.0.1";
-        fuzzed.Port = server.Port();
-        fuzzed.ReadTimeout = 300;
+        FtpClient::Options noisy;
+        noisy.Host = "127.0.0.1";
+        noisy.Port = server.Port();
+        noisy.ReadTimeout = 300;
         try {
-            fuzzed.Connect(2000);
+            fuzzed.Connect(noisy, 2000);
             fuzzed.SendCommand("PWD");
         } catch (const FtpError&) {
         }

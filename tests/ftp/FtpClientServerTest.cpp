@@ -86,18 +86,25 @@ class FtpClientServerTest : public testing::TestWithParam<ServerParam> {
 protected:
     void StartServer(int rate = 0, const std::string& address = "127.0.0.1") {
         server = std::make_unique<RealServer>(GetParam().kind, rate, address);
-        client.Host = address;
-        client.Port = server->port;
-        client.Username = server->user;
-        client.Password = server->password;
-        client.Passive = GetParam().passive;
-        client.ReadTimeout = 10000;
-        client.OnStatus = [this](const void*, FtpStatus status, const std::string&) { statuses.push_back(status); };
+        options.Host = address;
+        options.Port = server->port;
+        options.Username = server->user;
+        options.Password = server->password;
+        options.Passive = GetParam().passive;
+        options.ReadTimeout = 10000;
+        handlers.OnStatus = [this](const void*, FtpStatus status, const std::string&) { statuses.push_back(status); };
+        client.SetHandlers(handlers);
+    }
+
+    // Adds to the handlers the fixture installed.
+    void Handle(const std::function<void(FtpClient::Handlers&)>& add) {
+        add(handlers);
+        client.SetHandlers(handlers);
     }
 
     void ConnectAndLogin(int rate = 0, const std::string& address = "127.0.0.1") {
         StartServer(rate, address);
-        client.Connect(5000);
+        client.Connect(options, 5000);
         client.Login();
         client.ChangeDir(server->remoteFolder);
     }
@@ -107,16 +114,18 @@ protected:
 
     std::unique_ptr<RealServer> server;
     FtpClient client;
+    FtpClient::Options options;
+    FtpClient::Handlers handlers;
     std::vector<FtpStatus> statuses;
     std::string local = testenv::MakeTempDir("local");
 };
 
 TEST_P(FtpClientServerTest, LoginIsRefusedWithWrongPasswordAndAcceptedWithRightOne) {
     StartServer();
-    client.Password = "wrong";
+    options.Password = "wrong";
     if (GetParam().kind == ServerKind::Vsftpd)
-        client.Username = "tester";  // only anonymous logins are open there
-    client.Connect(5000);
+        options.Username = "tester";  // only anonymous logins are open there
+    client.Connect(options, 5000);
     EXPECT_EQ(client.Greeting().NumericCode, 220);
     try {
         client.Login();
@@ -127,9 +136,9 @@ TEST_P(FtpClientServerTest, LoginIsRefusedWithWrongPasswordAndAcceptedWithRightO
     EXPECT_TRUE(client.Connected());
     client.Disconnect();
 
-    client.Username = server->user;
-    client.Password = server->password;
-    client.Connect(5000);
+    options.Username = server->user;
+    options.Password = server->password;
+    client.Connect(options, 5000);
     client.Login();
     EXPECT_EQ(client.LoginReply().NumericCode, 230);
     EXPECT_EQ(client.LastReply().NumericCode, 200);  // the TYPE that follows the login
@@ -142,14 +151,17 @@ TEST_P(FtpClientServerTest, TransfersAreByteExactBothWays) {
         const std::string content = PatternBytes(size, static_cast<unsigned>(size));
         const std::string name = "file " + std::to_string(size) + ".bin";
         WriteFile(Local("up"), content);
-        client.RecvBufferSize = 58080;
-        client.SendBufferSize = 5808;
+        client.SetBufferSizes(58080, 5808);
         std::vector<std::string> work;
-        client.OnWorkBegin = [&work](const void*, WorkMode mode, std::int64_t expected) {
-            work.push_back((mode == WorkMode::Write ? "begin write " : "begin read ") + std::to_string(expected));
-        };
-        client.OnWork = [&work](const void*, WorkMode, std::int64_t total) { work.push_back(std::to_string(total)); };
-        client.OnWorkEnd = [&work](const void*, WorkMode) { work.push_back("end"); };
+        Handle([&work](FtpClient::Handlers& on) {
+            on.OnWorkBegin = [&work](const void*, WorkMode mode, std::int64_t expected) {
+                work.push_back((mode == WorkMode::Write ? "begin write " : "begin read ") + std::to_string(expected));
+            };
+            on.OnWork = [&work](const void*, WorkMode, std::int64_t total) {
+                work.push_back(std::to_string(total));
+            };
+            on.OnWorkEnd = [&work](const void*, WorkMode) { work.push_back("end"); };
+        });
         client.Put(Local("up"), name, false);
         EXPECT_EQ(ReadFile(Remote(name)), content);
         client.Get(name, Local("down"), true, false);
@@ -174,7 +186,9 @@ TEST_P(FtpClientServerTest, ListsAndTransfersOverIPv6) {
         GTEST_SKIP() << "this machine has no IPv6 loopback address ::1";
     ConnectAndLogin(0, "::1");
     std::string sent;
-    client.LogIntercept.Sent = [&sent](const std::string& data) { sent += data; };
+    Handle([&sent](FtpClient::Handlers& on) {
+        on.LogIntercept.Sent = [&sent](const std::string& data) { sent += data; };
+    });
     const std::string content = PatternBytes(300000, 6);
     WriteFile(Local("up"), content);
     client.Put(Local("up"), "six.bin", false);
@@ -192,15 +206,16 @@ TEST_P(FtpClientServerTest, ListsAndTransfersOverIPv6) {
 
 TEST_P(FtpClientServerTest, SmallBuffersPaceProgressButNotSocketCalls) {
     ConnectAndLogin();
-    client.RecvBufferSize = 5808;
-    client.SendBufferSize = 5808;
+    client.SetBufferSizes(5808, 5808);
     std::vector<std::int64_t> totals;
-    client.OnWork = [&totals](const void*, WorkMode, std::int64_t total) {
-        // A progress handler that sleeps, as a speed limit does, lets the data pile up meanwhile.
-        if (totals.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        totals.push_back(total);
-    };
+    Handle([&totals](FtpClient::Handlers& on) {
+        on.OnWork = [&totals](const void*, WorkMode, std::int64_t total) {
+            // A progress handler that sleeps, as a speed limit does, lets the data pile up meanwhile.
+            if (totals.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            totals.push_back(total);
+        };
+    });
     auto largestStep = [&totals] {
         std::int64_t largest = 0;
         for (std::size_t i = 0; i < totals.size(); ++i)
@@ -336,12 +351,13 @@ TEST_P(FtpClientServerTest, AbortInTheMiddleLeavesTheConnectionUsable) {
     const std::string content = PatternBytes(4 * 1024 * 1024, 3);
     WriteFile(Remote("big.bin"), content);
     WriteFile(Local("big.bin"), content);
-    client.RecvBufferSize = 8192;
-    client.SendBufferSize = 8192;
-    client.OnWork = [this](const void*, WorkMode, std::int64_t total) {
-        if (total >= 100000)
-            client.Abort();
-    };
+    client.SetBufferSizes(8192, 8192);
+    Handle([this](FtpClient::Handlers& on) {
+        on.OnWork = [this](const void*, WorkMode, std::int64_t total) {
+            if (total >= 100000)
+                client.Abort();
+        };
+    });
 
     try {
         client.Get("big.bin", Local("partial.bin"), true, false);
@@ -366,10 +382,11 @@ TEST_P(FtpClientServerTest, AbortInTheMiddleLeavesTheConnectionUsable) {
 TEST(FtpClientConnect, ConnectThatNeverCompletesTimesOut) {
     SilentPort silent;
     FtpClient client;
-    client.Host = "127.0.0.1";
-    client.Port = silent.Port();
+    FtpClient::Options options;
+    options.Host = "127.0.0.1";
+    options.Port = silent.Port();
     try {
-        client.Connect(500);
+        client.Connect(options, 500);
         ADD_FAILURE() << "connected";
     } catch (const ConnectTimeoutError& error) {
         EXPECT_STREQ(error.what(), "Connect timed out.");
@@ -392,10 +409,11 @@ TEST(FtpClientConnect, RefusedPortAndUnknownHostGiveSocketErrors) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.host);
         FtpClient client;
-        client.Host = test.host;
-        client.Port = test.port;
+        FtpClient::Options options;
+        options.Host = test.host;
+        options.Port = test.port;
         try {
-            client.Connect(2000);
+            client.Connect(options, 2000);
             ADD_FAILURE() << "connected";
         } catch (const SocketError& error) {
             EXPECT_NE(std::string(error.what()).find("Socket Error # " + test.number + "\r\n"), std::string::npos)

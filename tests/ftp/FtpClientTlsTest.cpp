@@ -41,21 +41,23 @@ std::string TlsParamName(const testing::TestParamInfo<TlsParam>& info) {
 class FtpClientTlsTest : public testing::TestWithParam<TlsParam> {
 protected:
     void SetUp() override {
-        client.Host = "127.0.0.1";
-        client.ReadTimeout = 10000;
-        client.Passive = GetParam().passive;
-        client.LogIntercept.Status = [this](const std::string& text) { statusLog << text << "\n"; };
-        client.OnCertificateCheck = [this](const TlsCertificateInfo& certificate) {
+        connection.Host = "127.0.0.1";
+        connection.ReadTimeout = 10000;
+        connection.Passive = GetParam().passive;
+        FtpClient::Handlers handlers;
+        handlers.LogIntercept.Status = [this](const std::string& text) { statusLog << text << "\n"; };
+        handlers.OnCertificateCheck = [this](const TlsCertificateInfo& certificate) {
             asked.push_back(certificate);
             return true;
         };
+        client.SetHandlers(std::move(handlers));
         if (GetParam().kind == TlsServerKind::PyftpdlibExplicit) {
             PyftpdlibServer::Options options;
             options.tlsCertificate = LoopbackCertificate().combinedFile;
             pyftpdlib = std::make_unique<PyftpdlibServer>(options);
-            client.Port = pyftpdlib->Port();
-            client.Username = options.user;
-            client.Password = options.password;
+            connection.Port = pyftpdlib->Port();
+            connection.Username = options.user;
+            connection.Password = options.password;
             folder = pyftpdlib->Root();
             remoteFolder = "/";
         } else {
@@ -63,14 +65,14 @@ protected:
             options.tlsCertificate = LoopbackCertificate().combinedFile;
             options.implicitTls = GetParam().kind == TlsServerKind::VsftpdImplicit;
             vsftpd = std::make_unique<VsftpdServer>(options);
-            client.Port = vsftpd->Port();
-            client.Username = "anonymous";
-            client.Password = "tester@example.org";
+            connection.Port = vsftpd->Port();
+            connection.Username = "anonymous";
+            connection.Password = "tester@example.org";
             folder = vsftpd->UploadFolder();
             remoteFolder = "/pub";
         }
-        client.Encryption = GetParam().kind == TlsServerKind::VsftpdImplicit ? FtpEncryption::Implicit
-                                                                             : FtpEncryption::Require;
+        connection.Encryption = GetParam().kind == TlsServerKind::VsftpdImplicit ? FtpEncryption::Implicit
+                                                                                 : FtpEncryption::Require;
     }
 
     std::unique_ptr<PyftpdlibServer> pyftpdlib;
@@ -78,6 +80,7 @@ protected:
     std::string folder;
     std::string remoteFolder;
     FtpClient client;
+    FtpClient::Options connection;
     std::ostringstream statusLog;
     std::vector<TlsCertificateInfo> asked;
     std::string local = testenv::MakeTempDir("local");
@@ -86,13 +89,13 @@ protected:
 // vsftpd refuses every data connection that does not resume the control session, so the repeated
 // transfers below also show that each one resumes.
 TEST_P(FtpClientTlsTest, LoginListAndTransfersAreByteExactOverTls) {
-    client.Connect(5000);
+    client.Connect(connection, 5000);
     client.Login();
     EXPECT_TRUE(client.Secure());
     EXPECT_NE(statusLog.str().find("TLS connection established: TLSv1."), std::string::npos) << statusLog.str();
     ASSERT_EQ(asked.size(), 1u);  // self-signed: the handler decides, once
     EXPECT_EQ(asked[0].host, "127.0.0.1");
-    EXPECT_EQ(asked[0].port, client.Port);
+    EXPECT_EQ(asked[0].port, connection.Port);
     EXPECT_NE(asked[0].problem, "");
     EXPECT_EQ(asked[0].fingerprint.size(), 32u * 3 - 1);
     EXPECT_NE(asked[0].subject.find("Parvane test server"), std::string::npos);
@@ -128,14 +131,16 @@ INSTANTIATE_TEST_SUITE_P(Servers, FtpClientTlsTest,
                                          TlsParam{TlsServerKind::VsftpdImplicit, true}),
                          TlsParamName);
 
-std::vector<std::string> SentLines(FtpClient& client) {
+std::vector<std::string> SentLines(FtpClient& client, const FtpClient::Options& options) {
     std::vector<std::string> sent;
-    client.LogIntercept.Sent = [&sent](const std::string& line) { sent.push_back(line); };
-    client.Connect(5000);
+    FtpClient::Handlers handlers;
+    handlers.LogIntercept.Sent = [&sent](const std::string& line) { sent.push_back(line); };
+    client.SetHandlers(std::move(handlers));
+    client.Connect(options, 5000);
     client.Login();
     client.List(nullptr, "", true);
     client.Disconnect();
-    client.LogIntercept.Sent = nullptr;
+    client.SetHandlers({});
     return sent;
 }
 
@@ -144,24 +149,25 @@ std::vector<std::string> SentLines(FtpClient& client) {
 TEST(FtpClientTlsRefusal, RefusedAuthFallsBackOnlyWhenEncryptionIsOptional) {
     PyftpdlibServer server;
     FtpClient client;
-    client.Host = "127.0.0.1";
-    client.Port = server.Port();
-    client.Username = server.Settings().user;
-    client.Password = server.Settings().password;
-    client.Passive = true;
+    FtpClient::Options options;
+    options.Host = "127.0.0.1";
+    options.Port = server.Port();
+    options.Username = server.Settings().user;
+    options.Password = server.Settings().password;
+    options.Passive = true;
 
-    client.Encryption = FtpEncryption::Plain;
-    const std::vector<std::string> plain = SentLines(client);
-    client.Encryption = FtpEncryption::IfAvailable;
-    std::vector<std::string> optional = SentLines(client);
+    options.Encryption = FtpEncryption::Plain;
+    const std::vector<std::string> plain = SentLines(client, options);
+    options.Encryption = FtpEncryption::IfAvailable;
+    std::vector<std::string> optional = SentLines(client, options);
     ASSERT_FALSE(optional.empty());
     EXPECT_EQ(optional.front(), "AUTH TLS\r\n");
     optional.erase(optional.begin());
     EXPECT_EQ(optional, plain);
 
-    client.Encryption = FtpEncryption::Require;
+    options.Encryption = FtpEncryption::Require;
     try {
-        client.Connect(5000);
+        client.Connect(options, 5000);
         FAIL() << "a server without TLS was accepted";
     } catch (const TlsError& error) {
         EXPECT_EQ(error.ErrorKind, TlsError::Kind::Protocol);
@@ -172,13 +178,14 @@ TEST(FtpClientTlsRefusal, RefusedAuthFallsBackOnlyWhenEncryptionIsOptional) {
 
 TEST(FtpClientTlsRefusal, ProxiesCarryOnlyPlainFtp) {
     FtpClient client;
-    client.Host = "127.0.0.1";
-    client.ProxySettings.ProxyType = fpcmSite;
-    client.ProxySettings.Host = "127.0.0.1";
-    client.ProxySettings.Port = 1;
+    FtpClient::Options options;
+    options.Host = "127.0.0.1";
+    options.ProxySettings.ProxyType = fpcmSite;
+    options.ProxySettings.Host = "127.0.0.1";
+    options.ProxySettings.Port = 1;
     for (const FtpEncryption mode : {FtpEncryption::Require, FtpEncryption::Implicit}) {
-        client.Encryption = mode;
-        EXPECT_THROW(client.Connect(1000), TlsError);
+        options.Encryption = mode;
+        EXPECT_THROW(client.Connect(options, 1000), TlsError);
     }
 }
 
@@ -204,21 +211,24 @@ TEST(FtpClientTlsCertificate, UnverifiedCertificatesNeedTheHandlersConsent) {
         options.tlsCertificate = certificate.combinedFile;
         PyftpdlibServer server(options);
         FtpClient client;
-        client.Host = "127.0.0.1";
-        client.Port = server.Port();
-        client.Encryption = FtpEncryption::Require;
+        FtpClient::Options connection;
+        connection.Host = "127.0.0.1";
+        connection.Port = server.Port();
+        connection.Encryption = FtpEncryption::Require;
         std::string problem;
+        FtpClient::Handlers handlers;
         if (c.answer)
-            client.OnCertificateCheck = [&problem, &c](const TlsCertificateInfo& info) {
+            handlers.OnCertificateCheck = [&problem, &c](const TlsCertificateInfo& info) {
                 problem = info.problem;
                 return *c.answer;
             };
+        client.SetHandlers(std::move(handlers));
         if (c.connects) {
-            client.Connect(5000);
+            client.Connect(connection, 5000);
             EXPECT_TRUE(client.Secure());
         } else {
             try {
-                client.Connect(5000);
+                client.Connect(connection, 5000);
                 ADD_FAILURE() << "connected";
             } catch (const TlsError& error) {
                 EXPECT_EQ(error.ErrorKind, TlsError::Kind::Certificate);
@@ -239,11 +249,12 @@ TEST(FtpClientTlsFailure, BrokenHandshakesEndTheConnection) {
             session.Control().Close();
         });
         FtpClient client;
-        client.Host = "127.0.0.1";
-        client.Port = server.Port();
-        client.Encryption = FtpEncryption::IfAvailable;
+        FtpClient::Options options;
+        options.Host = "127.0.0.1";
+        options.Port = server.Port();
+        options.Encryption = FtpEncryption::IfAvailable;
         try {
-            client.Connect(5000);
+            client.Connect(options, 5000);
             ADD_FAILURE() << "connected";
         } catch (const TlsError& error) {
             EXPECT_EQ(error.ErrorKind, TlsError::Kind::Handshake);
@@ -255,10 +266,11 @@ TEST(FtpClientTlsFailure, BrokenHandshakesEndTheConnection) {
         SCOPED_TRACE("implicit TLS against a plain server");
         PyftpdlibServer server;
         FtpClient client;
-        client.Host = "127.0.0.1";
-        client.Port = server.Port();
-        client.Encryption = FtpEncryption::Implicit;
-        EXPECT_THROW(client.Connect(5000), TlsError);
+        FtpClient::Options options;
+        options.Host = "127.0.0.1";
+        options.Port = server.Port();
+        options.Encryption = FtpEncryption::Implicit;
+        EXPECT_THROW(client.Connect(options, 5000), TlsError);
     }
     {
         SCOPED_TRACE("only TLS 1.1 offered");
@@ -273,12 +285,15 @@ TEST(FtpClientTlsFailure, BrokenHandshakesEndTheConnection) {
             line = server.ReadLine(5000);
         ASSERT_EQ(line, "ACCEPT");
         FtpClient client;
-        client.Host = "127.0.0.1";
-        client.Port = port;
-        client.Encryption = FtpEncryption::Implicit;
-        client.OnCertificateCheck = [](const TlsCertificateInfo&) { return true; };
+        FtpClient::Options options;
+        options.Host = "127.0.0.1";
+        options.Port = port;
+        options.Encryption = FtpEncryption::Implicit;
+        FtpClient::Handlers handlers;
+        handlers.OnCertificateCheck = [](const TlsCertificateInfo&) { return true; };
+        client.SetHandlers(std::move(handlers));
         try {
-            client.Connect(5000);
+            client.Connect(options, 5000);
             ADD_FAILURE() << "connected";
         } catch (const TlsError& error) {
             EXPECT_EQ(error.ErrorKind, TlsError::Kind::Handshake) << error.what();

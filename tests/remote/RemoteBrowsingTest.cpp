@@ -8,12 +8,12 @@
 #include "remote/RemotePane.h"
 #include "remote/RemotePaneFixture.h"
 #include "config/Config.h"
-#include "session/SessionFixture.h"
 #include "support/DroppingRelay.h"
 #include "support/ScriptedServer.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowFixture.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -199,8 +199,7 @@ TEST_F(RemoteBrowsingTest, IncludedListingsShowEveryRawLine) {
             // The client went away.
         }
     });
-    ConnectClientOnly(server.Port());
-    session->Client().Passive = true;
+    ConnectClientOnly(server.Port(), 10000, true);
     TheProgramSettings().SetLogListing(true);
     pane->RefreshRemoteList(true);
     TheProgramSettings().SetLogListing(false);
@@ -260,8 +259,8 @@ protected:
         fs::create_directories(server->localFolder + "/pub/b");
         fs::create_directories(server->localFolder + "/docs");
         UseServer(*server);
-        session->Details().RemoteFolder = "/pub";
-        session->Details().LocalFolder = mirror;
+        details.RemoteFolder = "/pub";
+        details.LocalFolder = mirror;
         ConnectOrFail();
         ASSERT_TRUE(form->actionSyncBrowse->isEnabled());
         form->actionSyncBrowse->setChecked(true);
@@ -311,8 +310,8 @@ TEST_F(SyncBrowseTest, LocalChangeDuringAHeldBackReplyFollowsAfterwards) {
     fs::create_directories(server->localFolder + "/pub/b");
     DroppingRelay relay(server->port);
     UseServer(relay.Port(), server->user, server->password);
-    session->Details().RemoteFolder = "/pub";
-    session->Details().LocalFolder = mirror;
+    details.RemoteFolder = "/pub";
+    details.LocalFolder = mirror;
     ConnectOrFail();
     form->actionSyncBrowse->setChecked(true);
 

@@ -1,17 +1,13 @@
 // Connecting, logging in, losing the connection and getting it back.
 #include "config/Config.h"
 #include "config/ConnectionDetails.h"
-#include "model/FolderHistory.h"
-#include "remote/RemotePane.h"
 #include "session/ConnectTexts.h"
 #include "ftp/ConnectProbe.h"
 #include "session/SessionFixture.h"
 #include "support/ChildProcess.h"
-#include "support/DroppingRelay.h"
 #include "support/LoopbackSocket.h"
 #include "support/ScriptedServer.h"
 #include "support/SettingsGuard.h"
-#include "ui/TFormFTP.h"
 #include "ui/TFormLoginDetails.h"
 
 #include <QAction>
@@ -41,18 +37,15 @@ UiScript::DialogHandler AnswerLogin(std::string* shownUser, std::string* shownPa
     };
 }
 
-template <class Base>
-class ConnectOn : public Base {
+class ConnectOnPyftpdlib : public SessionTest {
 protected:
     TestServer server{ServerKind::Pyftpdlib};
     SettingsGuard settings;
 };
-using ConnectOnPyftpdlib = ConnectOn<SessionTest>;
-using WindowConnectOnPyftpdlib = ConnectOn<WindowSessionTest>;
 
 TEST_F(ConnectOnPyftpdlib, StoredPasswordLogsInWithoutAskingAndShowsTheConversation) {
     UseServer(server);
-    session->Details().Name = "A_NAME_B";
+    details.Name = "A_NAME_B";
     ConnectOrFail();
     EXPECT_EQ(Header(), "Remote Site A_NAME_B");
     EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Dialog).empty());
@@ -64,22 +57,6 @@ TEST_F(ConnectOnPyftpdlib, StoredPasswordLogsInWithoutAskingAndShowsTheConversat
     EXPECT_EQ(LogLines("TX: USER").front(), "TX: USER (* content filtered *)");
     EXPECT_EQ(LogLines("TX: PASS").front(), "TX: PASS (* content filtered *)");
     EXPECT_TRUE(Messages().empty());
-}
-
-TEST_F(WindowConnectOnPyftpdlib, ConnectCommandOpensTheStoredDefinition) {
-    for (const std::string& name : ListConnections())
-        DeleteConnection(name);
-    ConnectionDetails record;
-    record.Name = "Stored";
-    record.Server = "127.0.0.1";
-    record.Port = server.port;
-    record.User = server.user;
-    record.Password = server.password;
-    ASSERT_TRUE(SaveConnection(record));
-    form->OnConnectCommand();
-    DeleteConnection("Stored");
-    EXPECT_TRUE(session->Client().Connected());
-    EXPECT_EQ(Header(), "Remote Site Stored");
 }
 
 TEST_F(ConnectOnPyftpdlib, EmptyPasswordIsAskedForWithTheStoredUser) {
@@ -98,13 +75,13 @@ TEST_F(ConnectOnPyftpdlib, CancelledPromptEndsQuietlyAndRefusedLoginWarns) {
     UseServer(server.port, server.user, "");
     std::string shownUser, shownPassword;
     ui.QueueDialog(AnswerLogin(&shownUser, &shownPassword, "", "", false));
-    session->Connect();
+    session->Open(details);
     EXPECT_FALSE(session->Client().Connected());
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Header(), "Remote Site - not connected");
 
     UseServer(server.port, server.user, "wrong");
-    session->Connect();
+    session->Open(details);
     EXPECT_FALSE(session->Client().Connected());
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].caption, "Login Failure");
@@ -114,9 +91,9 @@ TEST_F(ConnectOnPyftpdlib, CancelledPromptEndsQuietlyAndRefusedLoginWarns) {
 
 TEST_F(ConnectOnPyftpdlib, ProxyOnlyWithTheSettingAndDirectWhenItsPromptIsCancelled) {
     UseServer(server);
-    session->Details().Proxy = true;
+    details.Proxy = true;
     ConnectOrFail();
-    EXPECT_EQ(session->Client().ProxySettings.ProxyType, fpcmNone) << "UseProxy is off";
+    EXPECT_EQ(session->Client().CurrentOptions().ProxySettings.ProxyType, fpcmNone) << "UseProxy is off";
     session->ShowConnectionState(false);
 
     ProgramSettings& program = TheProgramSettings();
@@ -126,12 +103,12 @@ TEST_F(ConnectOnPyftpdlib, ProxyOnlyWithTheSettingAndDirectWhenItsPromptIsCancel
     program.proxyServer = "127.0.0.1";
     program.proxyPort = std::to_string(FreeLoopbackPort());
     UseServer(server);
-    session->Details().Proxy = true;
+    details.Proxy = true;
     std::string shownUser, shownPassword;
     ui.QueueDialog(AnswerLogin(&shownUser, &shownPassword, "", "", false));
     ConnectOrFail();
     EXPECT_EQ(ui.EventsOf(UiScript::Kind::Dialog).back().caption, "Proxy Server Login Details");
-    EXPECT_EQ(session->Client().ProxySettings.ProxyType, fpcmNone);
+    EXPECT_EQ(session->Client().CurrentOptions().ProxySettings.ProxyType, fpcmNone);
 }
 
 TEST_F(ConnectOnPyftpdlib, AliveChecksRightAfterTrafficSendNothing) {
@@ -145,44 +122,6 @@ TEST_F(ConnectOnPyftpdlib, AliveChecksRightAfterTrafficSendNothing) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(session->CheckConnectionAlive(false));
     EXPECT_EQ(LogLines("TX:").back(), "TX: PWD");
-}
-
-TEST_F(WindowConnectOnPyftpdlib, LostConnectionComesBackSilentlyOrAfterAsking) {
-    std::filesystem::create_directories(server.localFolder + "/pub");
-    DroppingRelay relay(server.port);
-    UseServer(relay.Port(), server.user, server.password);
-    TheProgramSettings().SetWelcome(true);
-    ConnectOrFail();
-    const std::size_t welcomeBoxes = Messages().size();
-    ASSERT_TRUE(session->FTP_CHDIR("/pub", true));
-
-    relay.DropAll();
-    EXPECT_TRUE(session->EnsureConnected()) << Header() << " " << (Messages().empty() ? "" : Messages().back().text)
-                                         << LogText();
-    EXPECT_TRUE(Prompts().empty()) << "EnsureConnected reconnects without asking";
-    EXPECT_EQ(session->Details().CurrentFolder, "/pub");
-    EXPECT_EQ(form->Remote().History().Text(), "/pub") << "the recent folders hold where the session went back to";
-    EXPECT_EQ(session->Details().LoginCount, 2);
-    EXPECT_EQ(Messages().size(), welcomeBoxes) << "the welcome is shown on the first connection only";
-    EXPECT_FALSE(LogLines("ST:").empty()) << "a reconnection keeps the log";
-
-    TheProgramSettings().SetConfirmReconnect(true);
-    relay.DropAll();
-    ui.QueuePrompt(TPromptForm::ResultYes);
-    session->CheckConnectionAlive(false);
-    ASSERT_EQ(Prompts().size(), 1u);
-    EXPECT_EQ(Prompts()[0].caption, "Connection Lost");
-    EXPECT_EQ(Prompts()[0].choices, (std::vector<std::string>{"&Reconnect", "&Don't Reconnect"}));
-    EXPECT_TRUE(session->Client().Connected());
-    EXPECT_TRUE(session->LoggedIn());
-    EXPECT_EQ(Header(), "Remote Site demo");
-
-    relay.DropAll();
-    ui.QueuePrompt(TPromptForm::ResultNo);
-    EXPECT_FALSE(session->CheckConnectionAlive(false));
-    EXPECT_FALSE(session->Client().Connected());
-    EXPECT_FALSE(session->LoggedIn());
-    EXPECT_EQ(Header(), "Remote Site - not connected");
 }
 
 TEST_F(ConnectOnPyftpdlib, DisconnectCommand) {
@@ -248,9 +187,9 @@ TEST_F(SessionTest, ConnectErrorsBecomeOneMessage) {
             server = std::make_unique<ScriptedServer>(c.script);
         const int port = server ? server->Port() : FreeLoopbackPort();
         UseServer(port, "tester", "secret");
-        session->Details().Server = c.host;
-        session->Details().ReadTimeout = 1;
-        session->Connect();
+        details.Server = c.host;
+        details.ReadTimeout = 1;
+        session->Open(details);
         EXPECT_FALSE(session->Client().Connected()) << c.name;
         const auto messages = script.EventsOf(UiScript::Kind::Message);
         ASSERT_EQ(messages.size(), 1u) << c.name;

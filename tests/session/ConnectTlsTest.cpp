@@ -31,14 +31,14 @@ protected:
         options.tlsCertificate = certificate.combinedFile;
         server = std::make_unique<PyftpdlibServer>(options);
         UseServer(server->Port(), options.user, options.password);
-        session->Details().Encryption = 2;
+        details.Encryption = 2;
     }
     // A new session against the same server, as after a restart; the trust file stays.
     void NewRun() {
         SessionTest::TearDown();
         SessionTest::SetUp();
         UseServer(server->Port(), options.user, options.password);
-        session->Details().Encryption = 2;
+        details.Encryption = 2;
     }
     void TearDown() override {
         SessionTest::TearDown();
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(ConnectTls, CancelRefusesTheCertificateWithItsOwnMessage) {
     ui.QueueDialog(Answer(QDialog::Rejected));
-    session->Connect();
+    session->Open(details);
     EXPECT_FALSE(session->Client().Connected());
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].caption, "Connection Error");
@@ -93,7 +93,7 @@ TEST_F(ConnectTls, TrustOnceLastsForTheSessionIncludingSilentReconnects) {
     // The next run asks again.
     NewRun();
     ui.QueueDialog(Answer(QDialog::Rejected));
-    session->Connect();
+    session->Open(details);
     EXPECT_EQ(QuestionsAsked(), 2u);
 }
 
@@ -115,7 +115,7 @@ TEST_F(ConnectTls, AlwaysTrustIsStoredPrivatelyAndAChangedCertificateAsksAgain) 
     ASSERT_TRUE(StoreTrustedFingerprint("127.0.0.1", server->Port(), "00:11"));
     NewRun();
     ui.QueueDialog(Answer(QDialog::Rejected));
-    session->Connect();
+    session->Open(details);
     EXPECT_EQ(QuestionsAsked(), 2u);
     EXPECT_NE(heading.find("has changed"), std::string::npos) << heading;
     EXPECT_FALSE(session->Client().Connected());
@@ -155,15 +155,13 @@ TEST_F(SessionTest, EncryptionFailuresNameTheirCause) {
         SCOPED_TRACE(c.name);
         UiScript script;
         UseServer(c.port, plain.Settings().user, plain.Settings().password);
-        session->Details().Encryption = c.encryption;
-        session->Details().LoginCount = 0;
-        session->Client().ProxySettings = FtpProxySettings();
-        session->Details().Proxy = c.proxy;
+        details.Encryption = c.encryption;
+        details.Proxy = c.proxy;
         TheProgramSettings().SetUseProxy(c.proxy);
         TheProgramSettings().proxyMethod = 1;
         TheProgramSettings().proxyServer = "127.0.0.1";
         TheProgramSettings().proxyPort = std::to_string(c.port);
-        session->Connect();
+        session->Open(details);
         EXPECT_FALSE(session->Client().Connected());
         const auto messages = script.EventsOf(UiScript::Kind::Message);
         ASSERT_EQ(messages.size(), 1u);
@@ -177,9 +175,9 @@ TEST_F(SessionTest, ImplicitTlsOnPort21UsesPort990) {
     SettingsGuard settings;
     UiScript script;
     UseServer(21, "tester", "secret");
-    session->Details().Encryption = 3;
-    session->Connect();
-    EXPECT_EQ(session->Client().Port, 990);
+    details.Encryption = 3;
+    session->Open(details);
+    EXPECT_EQ(session->Client().CurrentOptions().Port, 990);
     const auto messages = script.EventsOf(UiScript::Kind::Message);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].text.find("port 990"), std::string::npos) << messages[0].text;

@@ -6,6 +6,7 @@
 #include "support/ScriptedServer.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -15,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <thread>
 
 using ftptest::PatternBytes;
 using testenv::ReadFile;
@@ -69,11 +72,12 @@ TEST_P(WrappersOnRealServers, FolderAndFileRoundTrip) {
     EXPECT_TRUE(session->FTP_GET("copy.bin", local + "/back.bin", false, true, false, true));
     EXPECT_TRUE(ReadFile(local + "/back.bin") == data);
 
-    std::vector<std::string> lines;
-    ASSERT_TRUE(session->FTP_LIST(&lines, "", true, true));
-    EXPECT_EQ(lines.size(), 2u);
-    ASSERT_TRUE(session->FTP_LIST(nullptr, "-a", true, true));
-    for (const ListingEntry& entry : session->Client().DirectoryListing())
+    const std::optional<FtpListing> listing = session->FTP_LIST("", true);
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->Lines.size(), 2u);
+    const std::optional<FtpListing> all = session->FTP_LIST("-a", true);
+    ASSERT_TRUE(all);
+    for (const ListingEntry& entry : all->Entries)
         EXPECT_NE(entry.Name.front(), '.') << "dot entries are dropped";
 
     EXPECT_TRUE(session->FTP_REN("copy.bin", "moved.bin", true));
@@ -296,7 +300,7 @@ TEST_F(WrappersOnPyftpdlib, OverwrittenFileIsReplacedOnlyByACompleteCopy) {
 
 TEST_F(WrappersOnPyftpdlib, ResumeIsCheckedPerConnectionInBinaryMode) {
     EXPECT_TRUE(session->Details().ResumeSupported);
-    ASSERT_TRUE(session->FTP_LIST(nullptr, "", true, true));  // the listing leaves ASCII mode
+    ASSERT_TRUE(session->FTP_LIST("", true));  // the listing leaves ASCII mode
     session->ShowConnectionState(false);
     {
         // A server without REST in between must not decide for the next one.
@@ -324,9 +328,47 @@ TEST_F(WrappersOnPyftpdlib, ResumeIsCheckedPerConnectionInBinaryMode) {
     EXPECT_EQ(*type, "TX: TYPE I");
 }
 
+TEST_F(WrappersOnPyftpdlib, ListingsReturnWhatTheyListedAndARefusalNothing) {
+    WriteFile(Root("one.txt"), "1");
+    const std::optional<FtpListing> names = session->FTP_LIST("", true, false);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->Lines, std::vector<std::string>{"one.txt"});
+
+    EXPECT_FALSE(session->FTP_LIST("/no/such/folder", true));
+    EXPECT_EQ(LogLines("TX: LIST").size(), 1u) << "a refusal is not retried";
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text.rfind("Failed to get file listing", 0), 0u) << Messages()[0].text;
+}
+
+// Progress comes from the session; a reconnection keeps the transfer buffer size the operation set.
+TEST_F(WrappersOnPyftpdlib, TransfersPublishTheirProgress) {
+    std::vector<std::string> work;
+    QObject::connect(session, &FtpSession::workBegun, [&work](bool writing, std::int64_t expected) {
+        work.push_back((writing ? "write " : "read ") + std::to_string(expected));
+    });
+    QObject::connect(session, &FtpSession::workProgressed,
+                     [&work](std::int64_t total) { work.push_back(std::to_string(total)); });
+    QObject::connect(session, &FtpSession::workEnded, [&work] { work.push_back("end"); });
+    session->SetTransferBufferSize(100000);
+    session->Client().Disconnect();
+    ASSERT_TRUE(session->EnsureConnected());
+    EXPECT_EQ(session->Client().CurrentOptions().RecvBufferSize, 100000);
+    EXPECT_EQ(session->Client().CurrentOptions().SendBufferSize, 100000);
+
+    const std::string local = testenv::MakeTempDir("progress") + "/up.bin";
+    WriteFile(local, PatternBytes(250000));
+    work.clear();
+    ASSERT_TRUE(session->FTP_PUT(local, "up.bin", 0, true, true));
+    ASSERT_GE(work.size(), 3u);
+    EXPECT_EQ(work.front(), "write 250000");
+    EXPECT_EQ(*(work.end() - 2), "250000");
+    EXPECT_EQ(work.back(), "end");
+    EXPECT_EQ(std::count(work.begin(), work.end(), "end"), 1);
+}
+
 TEST_F(WrappersOnPyftpdlib, SizeIsAskedInBinaryModeAfterAListing) {
     WriteFile(Root("five.txt"), "12345");
-    ASSERT_TRUE(session->FTP_LIST(nullptr, "", true, true));
+    ASSERT_TRUE(session->FTP_LIST("", true));
     const std::size_t listsBefore = LogLines("TX: LIST").size();
     EXPECT_EQ(session->FTP_SIZE("five.txt", true), 5);
     EXPECT_EQ(LogLines("TX: LIST").size(), listsBefore) << "no listing was needed";
@@ -378,8 +420,7 @@ TEST_F(SessionTest, AResetDataConnectionIsReportedAsAServerAbort) {
         data.Reset();
         session.ReadLine(5000);
     });
-    ConnectClientOnly(server.Port());
-    session->Client().Passive = true;
+    ConnectClientOnly(server.Port(), 10000, true);
     const std::string local = testenv::MakeTempDir("reset") + "/cut.bin";
     WriteFile(local, "kept");
     EXPECT_FALSE(session->FTP_GET("cut.bin", local, false, true, true, true));
@@ -409,9 +450,8 @@ TEST_F(SessionTest, UndetectedListingFormatIsLoggedOnce) {
         session.Reply("226 Done");
         session.ReadLine(5000);
     });
-    ConnectClientOnly(server.Port());
-    session->Client().Passive = true;
-    ASSERT_TRUE(session->FTP_LIST(nullptr, "", false, true));
+    ConnectClientOnly(server.Port(), 10000, true);
+    ASSERT_TRUE(session->FTP_LIST("", false));
     session->Client().Disconnect();
     server.Finish();
     const std::string log = debugLog.Text();
@@ -457,7 +497,7 @@ TEST_F(SessionTest, LinkTestKeepsRealAnswersAndAlwaysFindsItsWayBack) {
             }
         });
         ConnectClientOnly(server.Port(), 400);
-        session->Details().CurrentFolder = "/home";
+        EditDetails([](ConnectionDetails& edited) { edited.CurrentFolder = "/home"; });
         EXPECT_EQ(session->FTP_TESTDIR("/pub", "/pub/target"), c.answer) << c.name;
         EXPECT_EQ(session->Client().Connected(), c.connectedAfter) << c.name;
         if (c.connectedAfter) {
@@ -505,6 +545,34 @@ TEST_F(SessionTest, SiteAndRawCommandsSucceedOnlyOnTheirOwnReply) {
                                    : session->FTP_SendCommand("DELE important.txt", true);
         EXPECT_EQ(result, c.expected) << static_cast<int>(c.peer) << (c.site ? " SITE" : " raw");
         EXPECT_EQ(script.EventsOf(UiScript::Kind::Message).size(), c.expected ? 0u : 1u);
+        session->Client().Disconnect();
+        server.Finish();
+    }
+}
+
+// Network waits keep the window responsive only while the busy mark is up; outside an operation
+// no event may run inside a wait.
+TEST_F(SessionTest, SocketWaitsRunTheEventLoopOnlyWhileBusy) {
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "busy" : "idle");
+        ScriptedServer server([](ScriptedSession& s) {
+            s.Reply("220 ready");
+            s.ReadLine();
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            s.Reply("257 \"/\" is current");
+            s.ReadLine(3000);
+        });
+        ConnectClientOnly(server.Port());
+        if (busy)
+            session->Busy().Begin();
+        int fired = 0;
+        QTimer::singleShot(50, session, [&fired] { ++fired; });
+        std::string folder;
+        EXPECT_TRUE(session->FTP_CWD(folder, false));
+        EXPECT_EQ(fired, busy ? 1 : 0);
+        if (busy)
+            session->Busy().End();
+        QCoreApplication::processEvents();
         session->Client().Disconnect();
         server.Finish();
     }

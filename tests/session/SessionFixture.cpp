@@ -5,7 +5,6 @@
 #include "support/PyftpdlibServer.h"
 #include "support/TestEnvironment.h"
 #include "support/VsftpdServer.h"
-#include "ui/TFormFTP.h"
 
 TestServer::TestServer(ServerKind kind, int rate) {
     if (kind == ServerKind::Pyftpdlib) {
@@ -53,20 +52,7 @@ void SessionTest::TearDown() {
     session = nullptr;
 }
 
-void WindowSessionTest::SetUp() {
-    form = std::make_unique<TFormFTP>();
-    Observe(form->Session());
-}
-
-void WindowSessionTest::TearDown() {
-    if (session->Client().Connected())
-        session->Client().Disconnect();
-    form.reset();
-    session = nullptr;
-}
-
 void SessionTest::UseServer(int port, const std::string& user, const std::string& password, bool passive) {
-    ConnectionDetails& details = session->Details();
     details = ConnectionDetails();
     details.Name = "demo";
     details.Server = "127.0.0.1";
@@ -80,16 +66,24 @@ void SessionTest::UseServer(int port, const std::string& user, const std::string
 }
 
 void SessionTest::ConnectOrFail() {
-    session->Connect();
+    session->Open(details);
     ASSERT_TRUE(session->Client().Connected()) << "Connect failed; header: " << Header();
     ASSERT_TRUE(session->LoggedIn());
 }
 
-void SessionTest::ConnectClientOnly(int port, int readTimeoutMs) {
-    session->Client().Host = "127.0.0.1";
-    session->Client().Port = port;
-    session->Client().ReadTimeout = readTimeoutMs;
-    session->Client().Connect(5000);
+void SessionTest::ConnectClientOnly(int port, int readTimeoutMs, bool passive) {
+    FtpClient::Options options;
+    options.Host = "127.0.0.1";
+    options.Port = port;
+    options.ReadTimeout = readTimeoutMs;
+    options.Passive = passive;
+    session->Client().Connect(options, 5000);
+}
+
+void SessionTest::EditDetails(const std::function<void(ConnectionDetails&)>& edit) {
+    ConnectionDetails edited = session->Details();
+    edit(edited);
+    session->SetDefinition(edited);
 }
 
 std::vector<std::string> SessionTest::LogLines(const std::string& prefix) const {

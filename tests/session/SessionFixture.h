@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-class TFormFTP;
 
 enum class ServerKind { Pyftpdlib, Vsftpd };
 
@@ -32,15 +31,17 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A definition for a user with a password; passive unless told otherwise.
+    // Fills details: a definition for a user with a password; passive unless told otherwise.
     void UseServer(const TestServer& server, bool passive = true) {
         UseServer(server.port, server.user, server.password, passive);
     }
     void UseServer(int port, const std::string& user, const std::string& password, bool passive = true);
-    // Connects and fails the test when the session is not up afterwards.
+    // Opens details and fails the test when the session is not up afterwards.
     void ConnectOrFail();
     // Connects the protocol client only, without the session's login: for scripted peers.
-    void ConnectClientOnly(int port, int readTimeoutMs = 10000);
+    void ConnectClientOnly(int port, int readTimeoutMs = 10000, bool passive = false);
+    // Changes a field of the definition in use, where a test needs a state no command sets.
+    void EditDetails(const std::function<void(ConnectionDetails&)>& edit);
 
     // Lines of the server log that start with prefix.
     std::vector<std::string> LogLines(const std::string& prefix) const;
@@ -55,6 +56,7 @@ protected:
 
     UiScript ui;
     FtpSession* session = nullptr;
+    ConnectionDetails details;  // what ConnectOrFail opens
 
 private:
     std::unique_ptr<FtpSession> ownSession_;
@@ -71,13 +73,4 @@ public:
 
 private:
     std::string path_;
-};
-
-// The same with a whole main window around the session, for what only the window wires together.
-class WindowSessionTest : public SessionTest {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    std::unique_ptr<TFormFTP> form;
 };

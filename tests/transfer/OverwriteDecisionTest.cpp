@@ -181,11 +181,12 @@ TEST_F(OverwriteDecisionTest, UploadOverAnExistingRemoteFile) {
     Write(OnServer("data.bin"), std::string(100, 'd'));
     Write(OnServer("README"), "read me");
     Write(OnServer("data.bin.zip"), std::string(50, 'z'));
-    ASSERT_TRUE(session->FTP_LIST(nullptr, "", true, true));
-    const RemoteListing listing = RemoteListing::FromSession(*session);
+    const std::optional<FtpListing> listed = session->FTP_LIST("", true);
+    ASSERT_TRUE(listed);
+    const RemoteListing listing = RemoteListing::FromListing(listed->Entries, session->Details().CurrentFolder);
     ASSERT_NE(listing.Find("data.bin"), nullptr);
     const double remoteTime = listing.Find("data.bin")->Modified;
-    session->Details().ResumeSupported = true;
+    EditDetails([](ConnectionDetails& edited) { edited.ResumeSupported = true; });
 
     struct Case {
         const char* what;

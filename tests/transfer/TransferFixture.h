@@ -49,12 +49,13 @@ protected:
 
     // Remote entries of the folder the session is in, by name.
     void SelectRemote(CDataItemList& selection, const std::vector<std::string>& names) {
-        ASSERT_TRUE(session->FTP_LIST(nullptr, "", true, true));
+        const std::optional<FtpListing> listing = session->FTP_LIST("", true);
+        ASSERT_TRUE(listing);
         std::string folder = session->Details().CurrentFolder;
         if (folder.back() != '/')
             folder += '/';
         for (const std::string& name : names)
-            for (const ListingEntry& entry : session->Client().DirectoryListing())
+            for (const ListingEntry& entry : listing->Entries)
                 if (entry.Name == name) {
                     CDataItem* item = selection.Add(CDataItem::NewFromListingEntry(entry, folder));
                     if (entry.EntryType == ListingEntryType::Directory)

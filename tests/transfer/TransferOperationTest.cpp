@@ -4,7 +4,6 @@
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "session/FtpSession.h"
-#include "session/SessionFixture.h"
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
@@ -12,6 +11,7 @@
 #include "transfer/TformProgress.h"
 #include "transfer/TransferOperation.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowFixture.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -89,7 +89,7 @@ TEST_F(TransferOperationTest, BeginSetsUpTheOperationFromTheConnectionAndSetting
     };
     for (const Case& c : {Case{false, false, 5808, false}, Case{false, true, 5808, true},
                           Case{true, true, 58080, false}}) {
-        session->Details().HiSpeed = c.hiSpeed;
+        EditDetails([&c](ConnectionDetails& edited) { edited.HiSpeed = c.hiSpeed; });
         TheProgramSettings().SetSpeedLimits(c.speedLimits);
         int started = 0;
         const auto connection =
@@ -99,8 +99,8 @@ TEST_F(TransferOperationTest, BeginSetsUpTheOperationFromTheConnectionAndSetting
         EXPECT_EQ(started, 1);
         EXPECT_TRUE(transfer->Active());
         EXPECT_EQ(transfer->OperationKind(), TransferOperation::Download);
-        EXPECT_EQ(session->Client().RecvBufferSize, c.bufferSize);
-        EXPECT_EQ(session->Client().SendBufferSize, c.bufferSize);
+        EXPECT_EQ(session->Client().CurrentOptions().RecvBufferSize, c.bufferSize);
+        EXPECT_EQ(session->Client().CurrentOptions().SendBufferSize, c.bufferSize);
         EXPECT_EQ(transfer->FullSpeed(), c.hiSpeed);
         EXPECT_TRUE(session->Busy().IsBusy());
         EXPECT_TRUE(session->Busy().TransferRunning());
@@ -303,7 +303,7 @@ TEST_F(TransferOperationTest, SpeedLimitSleepsInTenthsOfASecondUntilFullSpeedOrA
 TEST_F(TransferOperationTest, NoWaitWithoutSpeedLimitsOrOnAHighSpeedConnection) {
     for (const bool hiSpeed : {false, true}) {
         TheProgramSettings().SetSpeedLimits(hiSpeed);
-        session->Details().HiSpeed = hiSpeed;
+        EditDetails([hiSpeed](ConnectionDetails& edited) { edited.HiSpeed = hiSpeed; });
         int pauses = 0;
         transfer->UseClock([] { return std::int64_t{0}; }, 1000, [&](int) { ++pauses; });
         transfer->BeginTransferOperation(TransferOperation::Upload, 1, 50000, false, true);

@@ -50,7 +50,8 @@ TEST_P(UploadEngineTest, TreeGoesUpWithoutDotFilesAndLinks) {
 
 TEST_P(UploadEngineTest, InterruptedBinaryUploadResumesByteExact) {
     Start(GetParam(), 1000000);
-    session->Details().ResumeSupported = session->FTP_CanResume(false);
+    const bool resumes = session->FTP_CanResume(false);
+    EditDetails([resumes](ConnectionDetails& edited) { edited.ResumeSupported = resumes; });
     ASSERT_TRUE(session->Details().ResumeSupported);
     // Larger than what the socket buffers on both sides take in at once.
     const std::string content = RandomBytes(12 * 1024 * 1024, 9);
@@ -141,7 +142,7 @@ TEST_F(UploadRulesTest, FailedUploadAsksAgainThenToContinue) {
 
 TEST_F(UploadRulesTest, CheckedBinaryUploadComparesSizes) {
     Start(ServerKind::Pyftpdlib);
-    session->Details().Check = true;
+    EditDetails([](ConnectionDetails& edited) { edited.Check = true; });
     const std::string big = RandomBytes(300000, 4);
     Write(Local("checked.bin"), big);
     CDataItemList selection;
@@ -157,7 +158,7 @@ TEST_F(UploadRulesTest, ServerWithoutSizeStillChecksTheCopyByItsListing) {
     PyftpdlibServer process(options);
     UseServer(process.Port(), options.user, options.password);
     ConnectOrFail();
-    session->Details().Check = true;
+    EditDetails([](ConnectionDetails& edited) { edited.Check = true; });
     const std::string content = RandomBytes(100000, 6);
     Write(Local("unchecked.bin"), content);
     CDataItemList selection;

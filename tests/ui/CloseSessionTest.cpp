@@ -1,10 +1,10 @@
 #include "app/ConfigStores.h"
 #include "config/ConnectionDetails.h"
 #include "session/FtpSession.h"
-#include "session/SessionFixture.h"
 #include "support/ScriptedServer.h"
 #include "support/WaitFor.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowFixture.h"
 
 #include <QTimer>
 

@@ -39,8 +39,10 @@ protected:
 
     // The window's view of a live session, as ShowConnectionState leaves it.
     void PretendConnected(const std::string& name) {
-        form->Session().Details().Name = name;
-        form->Session().Details().Server = "127.0.0.1";
+        ConnectionDetails details = form->Session().Details();
+        details.Name = name;
+        details.Server = "127.0.0.1";
+        form->Session().SetDefinition(details);
         form->Session().ShowConnectionState(true);
     }
 

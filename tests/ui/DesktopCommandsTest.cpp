@@ -5,10 +5,10 @@
 #include "model/TypeAheadSelect.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
-#include "session/SessionFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/ShortcutTable.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

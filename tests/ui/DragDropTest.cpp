@@ -6,12 +6,12 @@
 #include "model/FileListView.h"
 #include "model/FtpTreeView.h"
 #include "remote/RemotePane.h"
-#include "session/SessionFixture.h"
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
 #include "ui/DragDrop.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowFixture.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -92,7 +92,7 @@ protected:
         std::ofstream(server->localFolder + "/remote.txt") << "from the server";
         std::ofstream(server->localFolder + "/incoming/moveme.txt") << "moving";
         UseServer(*server);
-        session->Details().ReadOnly = readOnly;
+        details.ReadOnly = readOnly;
         form->show();
         ConnectOrFail();
         form->Local().ChangeLocalFolder(local);

@@ -68,7 +68,9 @@ protected:
 
     // What ShowConnectionState does to the commands.
     void SetConnected(bool connected, bool readOnly = false) {
-        form->Session().Details().ReadOnly = readOnly;
+        ConnectionDetails details = form->Session().Details();
+        details.ReadOnly = readOnly;
+        form->Session().SetDefinition(details);
         form->Session().ShowConnectionState(connected);
     }
 
@@ -513,8 +515,10 @@ TEST_F(MainWindowTest, SetStartupFolderAsksAndStoresTheCurrentFolder) {
     UiScript ui;
     Show();
     SetConnected(true);
-    form->Session().Details().Name = "Home [NAS]";
-    form->Session().Details().CurrentFolder = "/pub/docs";
+    ConnectionDetails details = form->Session().Details();
+    details.Name = "Home [NAS]";
+    details.CurrentFolder = "/pub/docs";
+    form->Session().SetDefinition(details);
     ui.QueuePrompt(TPromptForm::ResultNo);
     form->actionRemoteStartup->trigger();
     EXPECT_EQ(ConnectionStore().ReadString("Home [NAS]", "RemoteFolder", "none"), "none");
@@ -527,7 +531,8 @@ TEST_F(MainWindowTest, SetStartupFolderAsksAndStoresTheCurrentFolder) {
     EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Message).empty());
 
     // A connection without a name has nowhere to keep it, and says so.
-    form->Session().Details().Name.clear();
+    details.Name.clear();
+    form->Session().SetDefinition(details);
     ui.QueuePrompt(TPromptForm::ResultYes);
     form->actionRemoteStartup->trigger();
     ASSERT_EQ(ui.EventsOf(UiScript::Kind::Message).size(), 1u);

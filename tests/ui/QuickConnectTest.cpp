@@ -1,13 +1,13 @@
 #include "app/ConfigStores.h"
 #include "config/ConnectionDetails.h"
 #include "session/FtpSession.h"
-#include "session/SessionFixture.h"
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "ui/TFormFTP.h"
 #include "ui/TformConfig.h"
 #include "ui/TformConnect.h"
 #include "ui/TformQuick.h"
+#include "ui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

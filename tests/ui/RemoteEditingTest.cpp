@@ -4,13 +4,13 @@
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
-#include "session/SessionFixture.h"
 #include "support/ListRows.h"
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
 #include "ui/TFormFTP.h"
 #include "ui/TformEditing.h"
+#include "ui/WindowFixture.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -119,7 +119,7 @@ TEST_F(RemoteEditingTest, OpenAndEditFollowTheNamesAndTheConnection) {
         EXPECT_EQ(form->actionOpenRemote->isEnabled(), c.open) << c.name;
         EXPECT_EQ(form->actionEditRemote->isEnabled(), c.edit) << c.name;
     }
-    session->Details().ReadOnly = true;
+    EditDetails([](ConnectionDetails& edited) { edited.ReadOnly = true; });
     Select("notes.txt");
     EXPECT_TRUE(form->actionOpenRemote->isEnabled());
     EXPECT_FALSE(form->actionEditRemote->isEnabled());

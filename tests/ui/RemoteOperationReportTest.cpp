@@ -1,12 +1,12 @@
 // Deletes and attribute changes run as operations of the progress window, one report line per entry.
 #include "config/Config.h"
 #include "remote/RemotePane.h"
-#include "session/SessionFixture.h"
 #include "support/ListRows.h"
 #include "support/SettingsGuard.h"
 #include "transfer/TformProgress.h"
 #include "transfer/TransferOperation.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 #include "config/ConnectionDetails.h"
 #include "model/DataItem.h"
 #include "remote/RemotePane.h"
-#include "session/SessionFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/TFormFTP.h"
 #include "ui/TformPassword.h"
 #include "ui/TformSite.h"
+#include "ui/WindowFixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -41,8 +41,8 @@ protected:
 TEST_F(SiteCommandsTest, PasswordIsSentAndStoredAlikeOnlyOnceTheServerAcceptsIt) {
     DebugLogFile debugLog;
     Start();
-    session->Details().Name = "password site";
-    ASSERT_TRUE(SaveConnection(session->Details()));
+    details.Name = "password site";
+    ASSERT_TRUE(SaveConnection(details));
     ConnectOrFail();
     const std::string oldPassword = server->password;
     const std::string newPassword = " n3w pass ";
@@ -58,7 +58,7 @@ TEST_F(SiteCommandsTest, PasswordIsSentAndStoredAlikeOnlyOnceTheServerAcceptsIt)
     };
 
     // Refused: nothing changes.
-    session->Details().Password = "not the password";
+    EditDetails([](ConnectionDetails& edited) { edited.Password = "not the password"; });
     ui.QueueDialog(answerDialog);
     ui.QueueMessageAnswer(MessageAnswer::Yes);
     form->actionSitePassword->trigger();
@@ -68,7 +68,7 @@ TEST_F(SiteCommandsTest, PasswordIsSentAndStoredAlikeOnlyOnceTheServerAcceptsIt)
     LoadConnection("password site", stored);
     EXPECT_EQ(stored.Password, oldPassword);
 
-    session->Details().Password = oldPassword;
+    EditDetails([&oldPassword](ConnectionDetails& edited) { edited.Password = oldPassword; });
     ui.QueueDialog(answerDialog);
     ui.QueueMessageAnswer(MessageAnswer::Yes);
     form->actionSitePassword->trigger();
@@ -84,7 +84,7 @@ TEST_F(SiteCommandsTest, PasswordIsSentAndStoredAlikeOnlyOnceTheServerAcceptsIt)
 
     // The stored definition logs in with what the server was sent.
     session->Disconnect();
-    LoadConnection("password site", session->Details());
+    LoadConnection("password site", details);
     ConnectOrFail();
     DeleteConnection("password site");
 }

@@ -41,14 +41,14 @@ TEST_F(StartupTest, TimerLeavesAConnectingOrConnectedSessionAlone) {
 
     ConnectionDetails live = definition;
     live.Name = "Live";
-    form.Session().Details() = live;
+    form.Session().SetDefinition(live);
     form.Session().Busy().Begin();  // the user's connect is under way
     form.OnStartupTimer();
     form.Session().Busy().End();
     EXPECT_EQ(form.Session().Details().Name, "Live");
     EXPECT_FALSE(form.Session().Client().Connected());
 
-    form.Session().Connect();
+    form.Session().Open(live);
     ASSERT_TRUE(form.Session().Client().Connected());
     form.OnStartupTimer();
     EXPECT_EQ(form.Session().Details().Name, "Live");
@@ -86,7 +86,7 @@ TEST_F(StartupTest, CommandLineWinsAndCtrlOnlySuppressesTheStartupSetting) {
     for (const Case& c : cases) {
         const std::string shown = CCommandLineParameters("-/", c.arguments).Param(0, true);
         form.commandLine = CCommandLineParameters("-/", c.arguments);
-        form.Session().Details() = ConnectionDetails();
+        form.Session().SetDefinition(ConnectionDetails());
         TheProgramSettings().startup = c.startupSetting;
         ui.SetCtrlHeld(c.ctrlHeld);
         form.mStartupTimer->start();

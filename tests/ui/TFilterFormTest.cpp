@@ -6,7 +6,6 @@
 #include "model/DataItem.h"
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
-#include "session/SessionFixture.h"
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
@@ -14,6 +13,7 @@
 #include "transfer/UploadEngine.h"
 #include "ui/TFilterForm.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -304,7 +304,7 @@ TEST_F(FilterWindowTest, CommandsToggleAndTheConnectionBringsItsTimeZone) {
     // "Start session with filter disabled" (on by default) switches it off at the first login.
     server = std::make_unique<TestServer>(ServerKind::Pyftpdlib);
     UseServer(*server);
-    session->Details().TZ = 5.5;
+    details.TZ = 5.5;
     ConnectOrFail();
     EXPECT_FALSE(form->actionFilter->isChecked());
     EXPECT_FALSE(form->transferHooks.FilterOn(false));

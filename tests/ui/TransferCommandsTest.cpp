@@ -3,12 +3,12 @@
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
-#include "session/SessionFixture.h"
 #include "support/ListRows.h"
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowFixture.h"
 
 #include <QAction>
 #include <QMenu>
