@@ -1,11 +1,11 @@
 // Opening and editing remote files through local copies, with real editors (small scripts), a real
 // server, a remote pane and the transfer service, without a window.
-#include "transfer/RemoteEditing.h"
 #include "config/Config.h"
 #include "remote/RemotePaneFixture.h"
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
+#include "transfer/RemoteEditing.h"
 #include "transfer/TransferService.h"
 
 #include <filesystem>
