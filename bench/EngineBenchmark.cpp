@@ -7,18 +7,23 @@
 #include "config/Config.h"
 #include "ftp/FtpClient.h"
 #include "model/DataItem.h"
+#include "model/FileListView.h"
+#include "model/IconCache.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
 #include "support/PrivateSettings.h"
 #include "support/TestEnvironment.h"
 #include "support/VsftpdServer.h"
 #include "transfer/DownloadEngine.h"
-#include "transfer/TransferOperation.h"
+#include "transfer/TransferService.h"
 #include "transfer/UploadEngine.h"
-#include "ui/TFormFTP.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QTimer>
+#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -99,8 +104,8 @@ public:
         WritePattern(pub_ + "/limited.bin", LimitFileSize);
 
         TheProgramSettings().SetSpeedLimits(false);
-        form_.show();
-        FtpSession& session = form_.Session();
+        host_.show();
+        FtpSession& session = session_;
         ConnectionDetails details;
         details.Name = "bench";
         details.Server = "127.0.0.1";
@@ -191,13 +196,13 @@ private:
     };
 
     Engines Engine() {
-        const TransferContext context{form_.Session(), form_.Transfers(), form_.transferHooks, &form_.Remote()};
+        const TransferContext context = transfers_.Context();
         return {DownloadEngine(context), UploadEngine(context)};
     }
 
     // The listed entry of name in folder, as the remote list would hand it over.
     void Select(CDataItemList& selection, const std::string& folder, const std::string& name) {
-        FtpSession& session = form_.Session();
+        FtpSession& session = session_;
         const std::optional<FtpListing> listing =
             session.FTP_CHDIR(folder, true) ? session.FTP_LIST("", true) : std::nullopt;
         if (!listing)
@@ -248,7 +253,20 @@ private:
     VsftpdServer server_;
     std::string local_;
     std::string pub_;
-    TFormFTP form_;
+    // The remote pane as the program has it: its folder tree grows and uploads list the folder again.
+    static RemotePane::Widgets RemoteWidgets(QWidget& host) {
+        auto* folderBox = new QComboBox(&host);
+        folderBox->setEditable(true);
+        return {new FileListView(&host), new QTreeView(&host), folderBox,       new QLabel(&host),
+                new QLabel(&host),       new QLabel(&host),    new QAction(&host), new QAction(&host),
+                new QAction(&host),      new QAction(&host),   new QAction(&host), new QAction(&host)};
+    }
+
+    QWidget host_;
+    FtpSession session_;
+    IconCache icons_;
+    RemotePane remote_{session_, icons_, RemoteWidgets(host_)};
+    TransferService transfers_{session_, &remote_, nullptr, &host_};
     EventLoopGap gap_;
     int bufferSize_ = 0;
 };

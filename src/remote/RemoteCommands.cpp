@@ -37,6 +37,11 @@ void RemotePane::CollectSelection(CDataItemList& selection) const {
     }
 }
 
+const CDataItem* RemotePane::SelectedEntry() const {
+    const QList<int> rows = w_.list->SelectedRows();
+    return rows.size() == 1 ? entries_.Item(rows.front()) : nullptr;
+}
+
 void RemotePane::OnRemoteDeleteFiles() {
     if (IsBusy())
         return;

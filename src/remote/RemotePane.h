@@ -88,6 +88,8 @@ public:
     void MoveRemoteItems(const std::string& target, const CDataItemList& selection);
     // The selected entries in list order; a link's Path is its own path there, not its target.
     void CollectSelection(CDataItemList& selection) const;
+    // The one selected entry as listed (a link's Path is its target); none unless exactly one row is.
+    const CDataItem* SelectedEntry() const;
 
     // ---- Sizes: RemoteSize.cpp ----
     void OnRemoteSize();

@@ -50,7 +50,15 @@ double OverwriteDecisions::CorrectedRemoteTime(double modified) const {
     return modified + (session_.LocalZoneOffset() - session_.Details().TZ) / 24.0;
 }
 
-bool OverwriteDecisions::ResumeChosen() const { return asked_ && StandingOverwriteAnswers().resumePressed; }
+bool OverwriteDecisions::ResumeChosen() const { return asked_ && operation_.StandingAnswers().resumePressed; }
+
+bool OverwriteDecisions::Ask(const std::string& caption, const std::string& message, bool offerResume) {
+    const OverwriteAnswer answer = AskOverwrite(caption, message, offerResume, !operation_.LastFile());
+    operation_.SetStandingAnswers({answer.resume, answer.overwrite && answer.always,
+                                   !answer.Writes() && answer.always});
+    asked_ = true;
+    return answer.Writes();
+}
 
 bool OverwriteDecisions::DecideLocalTarget(const CDataItem* remote, const std::string& localPath) {
     asked_ = false;
@@ -60,7 +68,7 @@ bool OverwriteDecisions::DecideLocalTarget(const CDataItem* remote, const std::s
     struct stat local{};
     const bool exists = ::stat(localPath.c_str(), &local) == 0;
     const bool readOnly = exists && (local.st_mode & S_IWUSR) == 0;
-    const OverwriteAnswers standing = StandingOverwriteAnswers();
+    const OverwriteAnswers standing = operation_.StandingAnswers();
     bool answer = true;
     if ((readOnly || !standing.overwriteAll) && settings.PromptLOW() && exists) {
         const double remoteTime = remote ? CorrectedRemoteTime(remote->Modified) : 0;
@@ -84,8 +92,7 @@ bool OverwriteDecisions::DecideLocalTarget(const CDataItem* remote, const std::s
                                "the download else select between Overwrite or Skip.";
             }
             Ui().Beep();
-            answer = AskOverwrite("File exists on local system", message, offerResume, !operation_.LastFile());
-            asked_ = true;
+            answer = Ask("File exists on local system", message, offerResume);
         }
     }
     if (answer && readOnly && ::chmod(localPath.c_str(), (local.st_mode & 07777) | S_IWUSR) != 0)
@@ -99,7 +106,7 @@ bool OverwriteDecisions::DecideRemoteTarget(std::int64_t localSize, double local
     if (hooks_.SkipsOverwritePrompt(true))
         return true;
     const ProgramSettings& settings = TheProgramSettings();
-    const OverwriteAnswers standing = StandingOverwriteAnswers();
+    const OverwriteAnswers standing = operation_.StandingAnswers();
     if (standing.overwriteAll || !settings.PromptROW())
         return true;
     const std::string target = remoteName + (compressed ? ".zip" : "");
@@ -128,6 +135,5 @@ bool OverwriteDecisions::DecideRemoteTarget(std::int64_t localSize, double local
                    "select between Overwrite or Skip.";
     }
     Ui().Beep();
-    asked_ = true;
-    return AskOverwrite("File exists on remote system", message, offerResume, !operation_.LastFile());
+    return Ask("File exists on remote system", message, offerResume);
 }

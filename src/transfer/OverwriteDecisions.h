@@ -10,7 +10,7 @@ class TransferOperation;
 struct TransferHooks;
 
 // Whether a target that exists may be written: overwritten, resumed or skipped, from the
-// confirmation settings, the only-if-newer rule, the standing "Always " answers and the filter.
+// confirmation settings, the only-if-newer rule, the operation's "Always " answers and the filter.
 class OverwriteDecisions {
 public:
     OverwriteDecisions(FtpSession& session, TransferOperation& operation, const TransferHooks& hooks);
@@ -30,6 +30,9 @@ public:
     double CorrectedRemoteTime(double modified) const;
 
 private:
+    // Asks, and keeps the answer in the operation.
+    bool Ask(const std::string& caption, const std::string& message, bool offerResume);
+
     FtpSession& session_;
     TransferOperation& operation_;
     const TransferHooks& hooks_;

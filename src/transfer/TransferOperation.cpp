@@ -70,7 +70,7 @@ void TransferOperation::BeginTransferOperation(Kind kind, std::int64_t totalFile
     LOG("Begin transfer operation (%d) files(%lld) bytes(%lld)", static_cast<int>(kind),
         static_cast<long long>(totalFiles), static_cast<long long>(totalBytes));
     kind_ = kind;
-    ResetOverwriteAnswers();
+    standingAnswers_ = {};
     // The mark holds input to the main window, pauses the alive check and keeps events flowing during waits.
     // A download begins again once its totals are known: the mark is raised only once.
     if (!active_) {

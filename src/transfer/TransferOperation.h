@@ -15,6 +15,14 @@ class FtpSession;
 class QWidget;
 class TformProgress;
 
+// What the overwrite question was last answered in this operation: "&Resume" counts for its file
+// only, an answer with "Always " checked for the rest of the operation.
+struct OverwriteAnswers {
+    bool resumePressed = false;
+    bool overwriteAll = false;  // "&Overwrite" with "Always " checked
+    bool skipAll = false;       // "&Skip file" with "Always " checked
+};
+
 // State of the report line icons in the progress window's details list.
 enum class ReportState { None, Failed, Done, Complete, Aborted };
 
@@ -56,6 +64,10 @@ public:
     void SetResuming(bool resuming) { resuming_ = resuming; }
     // Bytes per second for the current file; takes effect only while "SpeedLimits" is on.
     void SetSpeedLimit(int bytesPerSecond) { speedLimit_ = bytesPerSecond; }
+
+    // ---- The overwrite answers; each operation begins without any ----
+    const OverwriteAnswers& StandingAnswers() const { return standingAnswers_; }
+    void SetStandingAnswers(const OverwriteAnswers& answers) { standingAnswers_ = answers; }
 
     // ---- The progress window ----
     TformProgress& Window();
@@ -125,6 +137,7 @@ private:
     std::int64_t currentFileTotal_ = 0;
     std::int64_t resumeOffset_ = 0;
     bool resuming_ = false;
+    OverwriteAnswers standingAnswers_;
     int speedLimit_ = 0;
     bool fullSpeed_ = false;
     bool totalSoFar_ = false;  // the total bar shows only the bytes so far

@@ -1,7 +1,8 @@
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "session/FtpSession.h"
-#include "ui/RemoteEditing.h"
+#include "transfer/RemoteEditing.h"
+#include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
 
 #include <QAbstractItemModel>
@@ -37,7 +38,7 @@ void TFormFTP::SetInitialCommandStates() {
                actionRefreshRemote, actionNavigateUpRemote, actionSitePassword, actionViewSite,
                actionRemoteStartup, actionSyncBrowse},
               false);
-    actionCompress->setChecked(false);
+    transfers_->SetCompressionOn(false);
     actionSyncBrowse->setChecked(false);
 }
 
@@ -56,8 +57,8 @@ void TFormFTP::UpdateRemoteCommands() {
     }
     // Without a connection the connection table's disabled states stand.
     if (!IsConnected()) return;
-    actionOpenRemote->setEnabled(editing_->RemoteOpenCheck());
-    actionEditRemote->setEnabled(editing_->RemoteEditCheck());
+    actionOpenRemote->setEnabled(transfers_->Editing().RemoteOpenCheck());
+    actionEditRemote->setEnabled(transfers_->Editing().RemoteEditCheck());
     const bool readOnly = ReadOnlyConnection();
     const QList<int> selected = lvRemote->SelectedRows();
     const bool oneOrdinary = selected.size() == 1 && !IsParentEntry(lvRemote, selected.front());
@@ -107,7 +108,7 @@ void TFormFTP::UpdateRemoteListColour() {
     QColor colour = window;
     if (IsConnected() && ReadOnlyConnection()) {
         colour = kReadOnlyColour;
-    } else if (IsConnected() && actionCompress->isChecked()) {
+    } else if (IsConnected() && transfers_->CompressionOn()) {
         colour = kCompressionColour;
     }
     lvRemote->SetBaseColour(colour);

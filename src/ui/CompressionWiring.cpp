@@ -1,15 +1,15 @@
 #include "ui/CompressionWiring.h"
 
-#include "transfer/TransferCompression.h"
+#include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
 
 #include <QAction>
 
 void WireCompression(TFormFTP& window) {
     QAction* toggle = window.actionCompress;
-    // A read-only connection keeps the toggle's check but sends nothing compressed.
-    InstallCompression(window.transferHooks,
-                       std::make_shared<TransferCompression>(window.Session(), window.Transfers(),
-                                                             window.transferHooks, window.temporaryFolder),
-                       [toggle] { return toggle->isEnabled() && toggle->isChecked(); });
+    TransferService& transfers = window.Transfers();
+    toggle->setChecked(transfers.CompressionOn());
+    QObject::connect(toggle, &QAction::toggled, &transfers, &TransferService::SetCompressionOn);
+    QObject::connect(&transfers, &TransferService::compressionOnChanged, toggle, &QAction::setChecked);
+    QObject::connect(&transfers, &TransferService::compressionOnChanged, &window, &TFormFTP::UpdateRemoteListColour);
 }

@@ -2,6 +2,6 @@
 
 class TFormFTP;
 
-// Lends the window's engines the "Compression" toggle, packing before upload and unpacking after
-// download.
+// The "Compression" toggle shows and switches the transfer service's compression; the remote list's
+// colour follows it.
 void WireCompression(TFormFTP& window);

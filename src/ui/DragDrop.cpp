@@ -145,10 +145,6 @@ void DragDrop::Answer(QDropEvent* event, Qt::DropAction action) {
     event->setAccepted(action != Qt::IgnoreAction || event->type() == QEvent::DragEnter);
 }
 
-TransferContext DragDrop::Engines() const {
-    return {w_.Session(), w_.Transfers(), w_.transferHooks, &w_.Remote()};
-}
-
 bool DragDrop::IsBusy() const { return w_.Session().Busy().IsBusy(); }
 
 bool DragDrop::RemoteTakesDrops() const {

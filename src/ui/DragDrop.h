@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/DataItem.h"
-#include "transfer/TransferContext.h"
 
 #include <QObject>
 #include <QPoint>
@@ -56,8 +55,6 @@ private:
     // The local files a drop from another program carries.
     static std::vector<std::string> DroppedPaths(const QMimeData* data);
     bool IsBusy() const;
-    // What the engines work on for a drop.
-    TransferContext Engines() const;
     // Offers action at the pointer's place; IgnoreAction refuses the place. An entering drag
     // stays watched even when refused here, since another place of the target may take it.
     static void Answer(QDropEvent* event, Qt::DropAction action);

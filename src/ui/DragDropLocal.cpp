@@ -3,13 +3,12 @@
 
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
-#include "local/FolderProbe.h"
 #include "local/LocalCopyMove.h"
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
-#include "transfer/DownloadEngine.h"
+#include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
 #include "ui/UiFacade.h"
 
@@ -20,9 +19,6 @@
 #include <QTreeView>
 
 namespace {
-
-const char* const kFolderTakesNoFiles =
-    "This folder is Read-Only or it has no media mounted and thus cannot accept files.";
 
 // Move when the user asked for it (a modifier key in the other program), else copy.
 Qt::DropAction OutsideEffect(const QDropEvent* event) {
@@ -163,15 +159,7 @@ bool DragDrop::LocalTreeEvent(QEvent* event) {
 }
 
 void DragDrop::DownloadAfterDrag(const std::string& folder) {
-    afterDrag_ = [this, folder] {
-        if (!FolderAcceptsFiles(folder)) {
-            ErrorBox(kFolderTakesNoFiles);
-            return;
-        }
-        DownloadEngine(Engines())
-            .DownloadSelection(workingSelection_, folder);
-        w_.Local().RefreshLocal(w_.Local().LocalFolder());
-    };
+    afterDrag_ = [this, folder] { w_.Transfers().DownloadDropped(workingSelection_, folder); };
 }
 
 void DragDrop::MoveAfterDrag(const std::string& folder) {

@@ -1,16 +1,14 @@
 // Drops on the remote list and on the remote folder tree.
 #include "ui/DragDrop.h"
 
-#include "app/DebugLog.h"
 #include "app/PathNesting.h"
 #include "config/Config.h"
 #include "ftp/RemotePath.h"
-#include "local/LocalCopyMove.h"
 #include "model/FileListView.h"
 #include "model/FtpTreeView.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
-#include "transfer/UploadEngine.h"
+#include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
 #include "ui/UiFacade.h"
 
@@ -158,10 +156,7 @@ void DragDrop::DropOnRemote(Origin origin, const std::string& folder, QDropEvent
     switch (origin) {
     case Origin::LocalList:
         Answer(drop, Qt::CopyAction);
-        afterDrag_ = [this, folder] {
-            UploadEngine(Engines())
-                .UploadSelection(workingSelection_, folder);
-        };
+        afterDrag_ = [this, folder] { w_.Transfers().UploadDragged(workingSelection_, folder); };
         break;
     case Origin::RemoteList: {
         const std::string holding = DraggedFolderHolding(folder);
@@ -203,22 +198,7 @@ void DragDrop::UploadDropped(const std::vector<std::string>& paths, const std::s
             UploadDropped(paths, folder);
             return;
         }
-        CDataItemList selection;
-        std::vector<std::string> vanished;
-        for (const std::string& path : paths) {
-            if (std::unique_ptr<CDataItem> item = CDataItem::NewFromPath(path))
-                selection.Add(std::move(item));
-            else
-                vanished.push_back("\"" + path + "\" no longer exists.");
-        }
-        if (!vanished.empty()) {
-            const std::string text = "These items were not uploaded:\n\n" + ListedLines(vanished);
-            LOG("Error: %s", text.c_str());
-            ErrorBox(text);
-        }
-        if (selection.Count() > 0)
-            UploadEngine(Engines())
-                .UploadSelection(selection, folder);
+        w_.Transfers().UploadDropped(paths, folder);
         dropRunning_ = false;
     });
 }

@@ -1,21 +1,17 @@
 #include "local/LocalPane.h"
-#include "remote/RemotePane.h"
-#include "session/FtpSession.h"
-#include "ui/RemoteEditing.h"
+#include "transfer/RemoteEditing.h"
+#include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
 
 #include <QAction>
 
 void TFormFTP::SetUpEditCommands() {
-    editing_ = new RemoteEditing({*session_, *remote_, *local_, Transfers(), actionFilter,
-                                  lvRemote, temporaryFiles, temporaryFolder, this},
-                                 this);
+    RemoteEditing& editing = transfers_->Editing();
     actionOpenRemote->setToolTip("Download and open the selected item");
     actionEditRemote->setToolTip("Download the selected file and edit it");
     actionEditLocal->setToolTip("Edit the selected file");
-    connect(actionOpenRemote, &QAction::triggered, editing_, &RemoteEditing::OnOpenRemote);
-    connect(actionEditRemote, &QAction::triggered, editing_, &RemoteEditing::OnEditRemote);
-    connect(actionEditLocal, &QAction::triggered, editing_, &RemoteEditing::OnEditLocal);
-    connect(remote_, &RemotePane::fileActivated, editing_, &RemoteEditing::OnSiteListDblClick);
-    connect(session_, &FtpSession::userDisconnected, editing_, &RemoteEditing::StopWatches);
+    connect(actionOpenRemote, &QAction::triggered, &editing, &RemoteEditing::OnOpenRemote);
+    connect(actionEditRemote, &QAction::triggered, &editing, &RemoteEditing::OnEditRemote);
+    connect(actionEditLocal, &QAction::triggered, &editing,
+            [this, &editing] { editing.OnEditLocal(local_->SelectedLocalEntries()); });
 }

@@ -3,6 +3,6 @@
 class TFilterForm;
 class TFormFTP;
 
-// Makes the filter dialog and lends its filter to the transfer engines while the window's
-// "Filter" toggle is on. The dialog belongs to the window.
+// Makes the filter dialog over the transfer service's filter, and lets the window's "Filter" toggle
+// show and switch whether transfers ask it. The dialog belongs to the window.
 TFilterForm* InstallTransferFilter(TFormFTP& window);

@@ -4,12 +4,12 @@
 #include "app/DebugLog.h"
 #include "config/Config.h"
 #include "model/SizeText.h"
+#include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
 
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
-#include <QDir>
 #include <QLocale>
 #include <QSysInfo>
 
@@ -109,7 +109,7 @@ void TFormFTP::LogSystemInfo() {
     int standardMinutes = 0;
     int daylightMinutes = 0;
     ZoneOffsets(standardMinutes, daylightMinutes);
-    const std::string temp = temporaryFolder.empty() ? QDir::tempPath().toStdString() : temporaryFolder;
+    const std::string temp = transfers_->TemporaryFolder();
 
     LOG("Application EXE: %s", ExecutablePath().c_str());
     LOG("Application Help: %s", HelpFilePath().c_str());

@@ -89,7 +89,6 @@ void TFormFTP::CreateActions() {
     connect(actionSettings, &QAction::triggered, this, &TFormFTP::OnSettingsCommand);
     connect(actionFileExit, &QAction::triggered, this, &QWidget::close);
     connect(actionRemoteStartup, &QAction::triggered, this, &TFormFTP::OnRemoteStartup);
-    connect(actionCompress, &QAction::toggled, this, &TFormFTP::UpdateRemoteListColour);
     connect(actionHome, &QAction::triggered, this, [this] { OpenMakerPage("/products/Parvane/Parvane.htm"); });
     connect(actionFAQ, &QAction::triggered, this, [this] { OpenMakerPage("/products/Parvane/FAQ.htm"); });
     connect(actionLicense, &QAction::triggered, this, &TFormFTP::OnLicense);

@@ -3,6 +3,7 @@
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
+#include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
 #include "ui/WindowPlacement.h"
 
@@ -56,7 +57,7 @@ void TFormFTP::RestoreLayout() {
         const int width = store.ReadInteger(kSection, RemoteColumnKey(column), kKeepBuiltInWidth);
         if (width > 0 && width != kKeepBuiltInWidth) lvRemote->DetailsView()->setColumnWidth(column, width);
     }
-    actionFilter->setChecked(store.ReadBool(kSection, "FilterEnabled", false));
+    transfers_->SetFilterOn(store.ReadBool(kSection, "FilterEnabled", false));
     if (keepSort) {
         local_->SetSort(store.ReadInteger(kSection, "LSortCol", 1), store.ReadBool(kSection, "LSortDir", false));
         remote_->SetSort(store.ReadInteger(kSection, "RSortCol", 1), store.ReadBool(kSection, "RSortDir", false));
@@ -81,7 +82,7 @@ void TFormFTP::SaveLayout() {
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
     }
-    store.WriteBool(kSection, "FilterEnabled", actionFilter->isChecked());
+    store.WriteBool(kSection, "FilterEnabled", transfers_->FilterOn());
     for (int column = 0; column < lvRemote->model()->columnCount(); ++column) {
         if (!lvRemote->DetailsView()->isColumnHidden(column))
             store.WriteInteger(kSection, RemoteColumnKey(column), lvRemote->DetailsView()->columnWidth(column));

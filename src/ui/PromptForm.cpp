@@ -170,17 +170,9 @@ TPromptForm& SharedPromptForm() {
 
 }  // namespace
 
-bool AskOverwrite(const std::string& caption, const std::string& message, bool allowResume, bool showAlways) {
-    return SharedPromptForm().AskOverwrite(caption, message, allowResume, showAlways);
-}
-
-OverwriteAnswers StandingOverwriteAnswers() {
-    if (!PromptForm)
-        return {};
-    return {PromptForm->ResumePressed(), PromptForm->OverwriteAll(), PromptForm->SkipAll()};
-}
-
-void ResetOverwriteAnswers() {
-    if (PromptForm)
-        PromptForm->ResetAnswers();
+OverwriteAnswer AskOverwrite(const std::string& caption, const std::string& message, bool allowResume,
+                             bool showAlways) {
+    TPromptForm& form = SharedPromptForm();
+    form.AskOverwrite(caption, message, allowResume, showAlways);
+    return {form.YesPressed(), form.ResumePressed(), form.AlwaysChecked()};
 }

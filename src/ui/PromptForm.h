@@ -33,7 +33,7 @@ public:
     bool NoPressed() const { return noAnswer_; }
     bool ResumePressed() const { return resumeAnswer_; }
     bool AlwaysChecked() const;
-    // Standing answers of the current transfer operation; resume never stands.
+    // The answer with "Always " checked, which the transfer then keeps; resume never stands.
     bool OverwriteAll() const { return YesPressed() && AlwaysChecked(); }
     bool SkipAll() const { return NoPressed() && AlwaysChecked(); }
 
@@ -63,7 +63,7 @@ private:
     bool resumeAnswer_ = false;
 };
 
-// The shared dialog whose answers last for one transfer operation.
+// The shared dialog of the overwrite question.
 extern QPointer<TPromptForm> PromptForm;
 // Creates PromptForm, owned by (and centred on) the main window.
 void CreatePromptForm(QWidget* mainWindow);

@@ -1,12 +1,15 @@
 #include "ui/QtUiFacade.h"
 
 #include "ui/PromptForm.h"
+#include "ui/TformEditing.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 
@@ -67,6 +70,31 @@ MessageAnswer FromQtButton(int button) {
         default: return MessageAnswer::Cancel;
     }
 }
+
+// The program's main window, which notices that outlast the active window belong to.
+QWidget* MainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(widget))
+            return widget;
+    return nullptr;
+}
+
+class DialogNotice final : public NoticeHandle {
+public:
+    explicit DialogNotice(QDialog* dialog) : dialog_(dialog) {}
+    // Closed from here, the notice is no answer of the user's.
+    ~DialogNotice() override {
+        if (!dialog_)
+            return;
+        QObject::disconnect(dialog_, &QDialog::finished, nullptr, nullptr);
+        dialog_->close();
+    }
+    DialogNotice(const DialogNotice&) = delete;
+    DialogNotice& operator=(const DialogNotice&) = delete;
+
+private:
+    QPointer<QDialog> dialog_;
+};
 
 }  // namespace
 
@@ -172,4 +200,12 @@ void QtUiFacade::PlaySound(const std::string& soundFile) {
 
 bool QtUiFacade::CtrlHeld() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+std::unique_ptr<NoticeHandle> QtUiFacade::ShowEditingNotice(const std::string& fileName,
+                                                            std::function<void()> finished) {
+    auto* notice = new TformEditing(fileName, MainWindow());
+    QObject::connect(notice, &QDialog::finished, notice, [finished = std::move(finished)] { finished(); });
+    notice->show();
+    return std::make_unique<DialogNotice>(notice);
 }

@@ -23,6 +23,8 @@ public:
     void Beep() override;
     void PlaySound(const std::string& soundFile) override;
     bool CtrlHeld() override;
+    std::unique_ptr<NoticeHandle> ShowEditingNotice(const std::string& fileName,
+                                                    std::function<void()> finished) override;
 
 private:
     struct SoundContextDeleter {

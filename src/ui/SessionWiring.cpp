@@ -2,7 +2,6 @@
 // pane, connection state and synchronised browsing.
 #include "ui/TFormFTP.h"
 
-#include "config/Config.h"
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
@@ -96,8 +95,6 @@ void TFormFTP::OnConnectionStateChanged(bool connected) {
     actionSyncBrowse->setChecked(false);
     if (connected) {
         actionCompress->setEnabled(!details.ReadOnly);
-        if (TheProgramSettings().DisableFilter() && details.LoginCount <= 1)
-            actionFilter->setChecked(false);
     } else {
         actionCompress->setEnabled(true);
     }

@@ -84,12 +84,11 @@ void TrimField(QLineEdit* field) { field->setText(QString::fromStdString(Text(fi
 
 }  // namespace
 
-TFilterForm::TFilterForm(QWidget* owner) : QDialog(owner) {
+TFilterForm::TFilterForm(TransferFilter& filter, QWidget* owner) : QDialog(owner), filter_(filter) {
     setObjectName("FilterForm");
     setWindowTitle("File Transfer Filter");
     BuildControls();
     BuildStdFiltersMenu();
-    filter_.SetSettings(FilterSettings::Load(FilterStore()));
     ShowSettings(filter_.Settings());
 }
 

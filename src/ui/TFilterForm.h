@@ -14,14 +14,14 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
-// The dialog of the transfer filter. It is made once at start-up and holds the one filter set:
-// loaded from section "Default" of filter.ini when made, saved there at every close. The filter
-// the engines ask is kept in step with the controls at each close.
+// The dialog of the transfer filter. It is made once at start-up over the one filter the transfers
+// ask, shows that filter's set, and at every close hands the controls' set to it and saves it in
+// section "Default" of filter.ini.
 class TFilterForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFilterForm(QWidget* owner = nullptr);
+    explicit TFilterForm(TransferFilter& filter, QWidget* owner = nullptr);
 
     TransferFilter& Filter() { return filter_; }
     // The set as the controls hold it now.
@@ -76,7 +76,7 @@ private:
     void LeaveSizeField(QLineEdit* field);
     void LeaveDateField(QLineEdit* field);
 
-    TransferFilter filter_;
+    TransferFilter& filter_;
     std::string standardLists_[std::size(kStandardExtensionLists)];
     QLineEdit* menuField_ = nullptr;
 };

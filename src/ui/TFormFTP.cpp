@@ -6,24 +6,20 @@
 #include "model/RemoteColumnWidths.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
-#include "transfer/TransferOperation.h"
+#include "transfer/TransferService.h"
 #include "ui/CompressionWiring.h"
 #include "ui/DragDrop.h"
 #include "ui/FilterWiring.h"
 #include "ui/InputHold.h"
 #include "ui/PromptForm.h"
-#include "ui/RemoteEditing.h"
 #include "ui/ScreenshotHook.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -44,9 +40,6 @@ QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs, bool singleS
 TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     setObjectName("FormFTP");
     setWindowTitle("Parvane");
-    // Copies of remote documents go to a private folder that only this user can read.
-    temporaryDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/parvane-XXXXXX");
-    temporaryFolder = temporaryDir_->isValid() ? temporaryDir_->path().toStdString() : QDir::tempPath().toStdString();
     session_ = new FtpSession(this);
     BuildLayout();
     CreateActions();
@@ -56,7 +49,6 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true);
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);
-    LogSystemInfo();
     iconCache_ = std::make_unique<IconCache>();
     remote_ = new RemotePane(*session_, *iconCache_,
                              {lvRemote, tvRemote, lbCurrentFolder, lblFiles, lblBytes, lblTotalSize,
@@ -70,6 +62,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
                            this);
     WireSession();
     WireTransfers();
+    LogSystemInfo();
     WireCompression(*this);
     SetUpTransferCommands();
     SetUpEditCommands();
@@ -83,12 +76,10 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
 TFormFTP::~TFormFTP() {
     lvLocal->SetAcceptDrops(false);
     SaveSplitters();
-    delete editing_;  // its watches end before the copies they watch go
-    DeleteTemporaryFiles();
     // The panes and the session go before the widgets they drive, and the drag handling that
     // watches those widgets before them.
     delete findChild<DragDrop*>();
-    delete transfers_;
+    delete transfers_;  // its editor watches end before the copies they watch go
     delete local_;
     delete remote_;
     delete session_;
@@ -184,9 +175,4 @@ void TFormFTP::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // A bound, not a fixed width: a fixed one would keep the window from getting narrower.
     statusPanels_[0]->setMaximumWidth(event->size().width() * 8 / 10);
-}
-
-void TFormFTP::DeleteTemporaryFiles() {
-    for (const std::string& path : temporaryFiles) QFile::remove(QString::fromStdString(path));
-    temporaryFiles.clear();
 }

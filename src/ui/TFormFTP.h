@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/CommandLineParameters.h"
-#include "transfer/TransferHooks.h"
 
 #include <QMainWindow>
 
@@ -25,14 +24,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
-class QTemporaryDir;
 class QTimer;
 class QToolBar;
 class QTreeView;
-class RemoteEditing;
 class RemotePane;
 class TformQuick;
-class TransferOperation;
+class TransferService;
 
 // The program's one long-lived window: layout, commands, menus and dialogs. It
 // owns the FTP session and both panes and wires them together; this header
@@ -49,8 +46,8 @@ public:
     RemotePane& Remote() { return *remote_; }
     LocalPane& Local() { return *local_; }
 
-    // ---- Transfers: src/ui/TransferWiring.cpp ----
-    TransferOperation& Transfers() { return *transfers_; }
+    // ---- Transfers, copies of remote files and editing: src/ui/TransferWiring.cpp ----
+    TransferService& Transfers() { return *transfers_; }
 
     // ---- Window frame, layout, position and close: src/ui/TFormFTP.cpp, src/ui/MainWindowLayout.cpp ----
     void ApplySettings();
@@ -93,13 +90,6 @@ public:
     QLabel* lblTotalSize = nullptr;
     QPushButton* btnTotalSize = nullptr;
     QPushButton* btnAbort = nullptr;
-
-    // ---- Opening and editing files: src/ui/EditCommands.cpp, src/ui/RemoteEditing.cpp ----
-    RemoteEditing& Editing() { return *editing_; }
-
-    // Local copies of remote documents, deleted when the window goes away.
-    std::vector<std::string> temporaryFiles;
-    std::string temporaryFolder;
 
     // ---- Timers: src/ui/TFormFTP.cpp creates them; each names where its work is done ----
     QTimer* mStartupTimer = nullptr;  // start-up connection, src/ui/Startup.cpp
@@ -185,8 +175,6 @@ public:
     void OnDownload();
     // The local selection into the current remote folder.
     void OnUpload();
-    // What the filter and compression lend the engines; empty until they install it.
-    TransferHooks transferHooks;
 
     // ---- Start-up connection and second instance: src/ui/Startup.cpp ----
     // First tick of mStartupTimer: opens the connection named by "/C" or the "Startup" setting.
@@ -250,25 +238,22 @@ private:
     void SaveLayout();
     void RestoreSplitters();
     void SaveSplitters();
-    void DeleteTemporaryFiles();
     // While a transfer runs the remote refresh and the lists' pop-up menus are out of reach.
     void WireTransfers();
     void SetTransferLock(bool locked);
     // Shortcuts, hints, the "Transfer" menu and the handlers of Download and Upload.
     void SetUpTransferCommands();
-    // Open and Edit on both lists, the remote double click, and the end of editor watches.
+    // Open and Edit on both lists.
     void SetUpEditCommands();
     // The keyboard table, the Local and Remote menus, theme icons and the empty-pane hint:
     // src/ui/DesktopCommands.cpp.
     void SetUpDesktopCommands();
 
-    std::unique_ptr<QTemporaryDir> temporaryDir_;
     FtpSession* session_ = nullptr;
     std::unique_ptr<IconCache> iconCache_;
     RemotePane* remote_ = nullptr;
     LocalPane* local_ = nullptr;
-    TransferOperation* transfers_ = nullptr;
-    RemoteEditing* editing_ = nullptr;
+    TransferService* transfers_ = nullptr;
     bool shownOnce_ = false;
     bool inFirstShow_ = false;
     QTimer* pleaseWaitBlink_ = nullptr;

@@ -1,10 +1,4 @@
-#include "local/LocalPane.h"
-#include "model/DataItem.h"
-#include "remote/RemotePane.h"
-#include "session/FtpSession.h"
-#include "transfer/DownloadEngine.h"
-#include "transfer/TransferOperation.h"
-#include "transfer/UploadEngine.h"
+#include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
 
 #include <QAction>
@@ -30,25 +24,11 @@ void TFormFTP::SetUpTransferCommands() {
 }
 
 void TFormFTP::OnDownload() {
-    if (!actionDownload->isEnabled())
-        return;
-    CDataItemList selection;
-    remote_->CollectSelection(selection);
-    if (selection.Count() == 0)
-        return;
-    const std::string folder = local_->LocalFolder();
-    DownloadEngine({*session_, Transfers(), transferHooks, remote_}).DownloadSelection(selection, folder);
-    local_->RefreshLocal(folder);
+    if (actionDownload->isEnabled())
+        transfers_->Download();
 }
 
 void TFormFTP::OnUpload() {
-    // A read-only connection never writes, whatever started the command.
-    if (!actionUpload->isEnabled() || session_->Details().ReadOnly)
-        return;
-    CDataItemList selection;
-    for (const CDataItem* item : local_->SelectedLocalEntries())
-        selection.AddCopy(*item);
-    if (selection.Count() == 0)
-        return;
-    UploadEngine({*session_, Transfers(), transferHooks, remote_}).UploadSelection(selection, "");
+    if (actionUpload->isEnabled())
+        transfers_->Upload();
 }

@@ -5,6 +5,7 @@
 #include "remote/RemotePane.h"
 #include "transfer/RemoteOperationProgress.h"
 #include "transfer/TransferOperation.h"
+#include "transfer/TransferService.h"
 
 #include <QAbstractItemView>
 #include <QListView>
@@ -13,17 +14,18 @@
 #include <QPushButton>
 
 void TFormFTP::WireTransfers() {
-    transfers_ = new TransferOperation(*session_, this);
-    remote_->SetProgress(std::make_unique<RemoteOperationProgress>(*transfers_));
-    connect(transfers_, &TransferOperation::operationStarted, this, [this] { SetTransferLock(true); });
-    connect(transfers_, &TransferOperation::operationEnded, this, [this] {
+    transfers_ = new TransferService(*session_, remote_, local_, this, this);
+    TransferOperation& operation = transfers_->Operation();
+    remote_->SetProgress(std::make_unique<RemoteOperationProgress>(operation));
+    connect(&operation, &TransferOperation::operationStarted, this, [this] { SetTransferLock(true); });
+    connect(&operation, &TransferOperation::operationEnded, this, [this] {
         SetTransferLock(false);
         local_->RunPendingLocalRefresh();
     });
     // The footer's Abort shows with the busy mark; during a transfer it stops the transfer.
     connect(btnAbort, &QPushButton::clicked, this, [this] {
-        if (transfers_->Active())
-            transfers_->RequestAbort();
+        if (transfers_->Operation().Active())
+            transfers_->Operation().RequestAbort();
     });
 }
 

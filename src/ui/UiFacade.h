@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,12 @@ struct ProcessRequest {
 // Process id of a started program, or nothing when it could not be started.
 using ProcessStart = std::optional<std::int64_t>;
 
+// A notice that stays on screen while the program goes on; it closes when its handle goes.
+class NoticeHandle {
+public:
+    virtual ~NoticeHandle() = default;
+};
+
 class UiFacade {
 public:
     virtual ~UiFacade() = default;
@@ -85,6 +92,10 @@ public:
     virtual void PlaySound(const std::string& soundFile) = 0;
     // The Ctrl key held at this moment (changes what some commands do).
     virtual bool CtrlHeld() = 0;
+    // The notice of an editor that returned at once (it handed the file to a running instance of
+    // itself); finished runs when the user says there that the editing is done.
+    virtual std::unique_ptr<NoticeHandle> ShowEditingNotice(const std::string& fileName,
+                                                            std::function<void()> finished) = 0;
 };
 
 // The facade in use; QtUiFacade unless a test installed another.
@@ -118,16 +129,16 @@ void OpenWebAddress(const std::string& url);
 // Two-button question; true for yesCaption, false for noCaption, Enter or Escape.
 bool AskQuestion(const std::string& caption, const std::string& message, const std::string& yesCaption,
                  const std::string& noCaption, QWidget* owner = nullptr);
-// The overwrite question of the transfers, asked on the shared PromptForm; true for Overwrite
-// or Resume. Its answers stand until the next transfer operation resets them.
-bool AskOverwrite(const std::string& caption, const std::string& message, bool allowResume, bool showAlways);
-struct OverwriteAnswers {
-    bool resumePressed = false;
-    bool overwriteAll = false;  // "Overwrite" with "Always " checked
-    bool skipAll = false;       // "Skip" with "Always " checked
+// One answer to the overwrite question; "&Skip file", Escape and no answer are neither button.
+struct OverwriteAnswer {
+    bool overwrite = false;  // "&Overwrite"
+    bool resume = false;     // "&Resume"
+    bool always = false;     // "Always " was checked
+    bool Writes() const { return overwrite || resume; }
 };
-OverwriteAnswers StandingOverwriteAnswers();
-void ResetOverwriteAnswers();
+// The overwrite question of the transfers, asked on the shared PromptForm.
+OverwriteAnswer AskOverwrite(const std::string& caption, const std::string& message, bool allowResume,
+                             bool showAlways);
 // Asks for a user name and password; false when cancelled.
 bool AskLoginDetails(const std::string& caption, std::string& user, std::string& password);
 // A server certificate that did not verify, as the trust question shows it.

@@ -117,3 +117,47 @@ void UiScript::Beep() { events_.push_back({Kind::Beep, {}, {}, {}, {}, {}, false
 void UiScript::PlaySound(const std::string& soundFile) {
     events_.push_back({Kind::Sound, {}, soundFile, {}, {}, {}, false, false, 0});
 }
+
+namespace {
+
+class ScriptedNotice final : public NoticeHandle {
+public:
+    explicit ScriptedNotice(std::shared_ptr<bool> open) : open_(std::move(open)) {}
+    ~ScriptedNotice() override { *open_ = false; }
+    ScriptedNotice(const ScriptedNotice&) = delete;
+    ScriptedNotice& operator=(const ScriptedNotice&) = delete;
+
+private:
+    std::shared_ptr<bool> open_;
+};
+
+}  // namespace
+
+std::unique_ptr<NoticeHandle> UiScript::ShowEditingNotice(const std::string& fileName,
+                                                          std::function<void()> finished) {
+    events_.push_back({Kind::Notice, {}, fileName, {}, {}, {}, false, false, 0});
+    auto notice = std::make_shared<Notice>(Notice{std::move(finished), true});
+    notices_.push_back(notice);
+    // The handle shares only the open flag: it may outlive this script.
+    return std::make_unique<ScriptedNotice>(std::shared_ptr<bool>(notice, &notice->open));
+}
+
+int UiScript::OpenNotices() const {
+    int open = 0;
+    for (const auto& notice : notices_)
+        open += notice->open ? 1 : 0;
+    return open;
+}
+
+bool UiScript::FinishNotice() {
+    for (auto it = notices_.rbegin(); it != notices_.rend(); ++it) {
+        const std::shared_ptr<Notice> notice = *it;
+        if (!notice->open)
+            continue;
+        notice->open = false;
+        const std::function<void()> finished = notice->finished;
+        finished();
+        return true;
+    }
+    return false;
+}

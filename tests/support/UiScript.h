@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,13 +17,14 @@
 // and gets the safe "no"/"cancel" answer.
 class UiScript final : public UiFacade {
 public:
-    enum class Kind { Message, Prompt, Dialog, Input, Files, OpenUrl, OpenDocument, Process, Beep, Sound };
+    enum class Kind { Message, Prompt, Dialog, Input, Files, OpenUrl, OpenDocument, Process, Beep, Sound, Notice };
 
     // One thing the program showed or asked for.
     struct Event {
         Kind kind;
         std::string caption;                 // window caption, dialog title, file dialog caption
-        std::string text;                    // message, prompt text, URL, document path, program, sound file
+        std::string text;                    // message, prompt text, URL, document path, program, sound file,
+                                             // the file a notice names
         MessageIcon icon = MessageIcon::None;
         MessageButtons buttons = MessageButtons::Ok;
         std::vector<std::string> choices;    // prompt button captions shown; process arguments;
@@ -55,6 +57,10 @@ public:
     std::vector<Event> EventsOf(Kind kind) const;
     const Event& Last() const;
     bool AllAnswersUsed() const { return queue_.empty(); }
+    // How many notices are on screen.
+    int OpenNotices() const;
+    // The user closes the notice shown last that is still open; false when none is.
+    bool FinishNotice();
 
     MessageAnswer ShowMessage(const MessageRequest& request) override;
     void ExecPrompt(TPromptForm& prompt) override;
@@ -67,6 +73,8 @@ public:
     void Beep() override;
     void PlaySound(const std::string& soundFile) override;
     bool CtrlHeld() override { return ctrlHeld_; }
+    std::unique_ptr<NoticeHandle> ShowEditingNotice(const std::string& fileName,
+                                                    std::function<void()> finished) override;
 
 private:
     struct OpenResult {
@@ -79,7 +87,13 @@ private:
     std::optional<T> Take(const char* what);
     bool TakeOpenResult();
 
+    struct Notice {
+        std::function<void()> finished;
+        bool open = true;
+    };
+
     std::deque<Answer> queue_;
+    std::vector<std::shared_ptr<Notice>> notices_;
     std::vector<Event> events_;
     bool ctrlHeld_ = false;
     ScopedUiFacade installed_;

@@ -35,12 +35,9 @@ protected:
         operation->NextFile();
     }
 
+    // As an earlier question of the operation, answered with "Always " checked, leaves it.
     void SetStanding(Standing standing) {
-        ResetOverwriteAnswers();
-        if (standing == Standing::None)
-            return;
-        ui.QueuePrompt(standing == Standing::OverwriteAll ? TPromptForm::ResultYes : TPromptForm::ResultNo, true);
-        AskOverwrite("earlier file", "earlier question", false, true);
+        operation->SetStandingAnswers({false, standing == Standing::OverwriteAll, standing == Standing::SkipAll});
     }
 
     void QueueAnswer(Answer answer) {
@@ -276,6 +273,38 @@ TEST_F(OverwriteDecisionTest, FilterWithoutOverwritePromptWritesSilently) {
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_write,
               std::filesystem::perms::none);
     operation->EndTransferOperation();
+}
+
+// An answer with "Always " checked stands for the rest of its operation only, whatever else is asked.
+TEST_F(OverwriteDecisionTest, AlwaysAnswersLastOneOperation) {
+    TheProgramSettings().SetPromptLOW(true);
+    TheProgramSettings().SetPromptLOWNewer(false);
+    for (const char* name : {"a.bin", "b.bin", "c.bin"})
+        Write(Local(name), "local");
+    struct Case {
+        TPromptForm::Result answer;
+        bool written;
+    };
+    for (const Case& c : {Case{TPromptForm::ResultYes, true}, Case{TPromptForm::ResultNo, false}}) {
+        SCOPED_TRACE(c.written ? "overwrite" : "skip");
+        const std::size_t promptsBefore = Prompts().size();
+        BeginOperation(3, TransferOperation::Download);
+        ui.QueuePrompt(c.answer, true);
+        EXPECT_EQ(decisions->DecideLocalTarget(nullptr, Local("a.bin")), c.written);
+        ui.QueuePrompt(TPromptForm::ResultNo);
+        EXPECT_FALSE(AskQuestion("Another question", "Go on?", "&Yes", "&No"));
+        operation->NextFile();
+        EXPECT_EQ(decisions->DecideLocalTarget(nullptr, Local("b.bin")), c.written);
+        EXPECT_FALSE(decisions->ResumeChosen());
+        operation->EndTransferOperation();
+        EXPECT_EQ(Prompts().size() - promptsBefore, 2u) << "the second file is not asked about";
+
+        BeginOperation(3, TransferOperation::Download);
+        ui.QueuePrompt(TPromptForm::ResultYes);
+        EXPECT_TRUE(decisions->DecideLocalTarget(nullptr, Local("c.bin")));
+        EXPECT_EQ(Prompts().size() - promptsBefore, 3u) << "a new operation asks again";
+        operation->EndTransferOperation();
+    }
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The transfer operation bracket, its progress window and the handling of the client's progress
 // events: counters, bars, the speed limit, abort and the completion sound.
 #include "config/Config.h"
-#include "local/LocalPane.h"
-#include "model/FileListView.h"
 #include "session/FtpSession.h"
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
@@ -10,19 +8,12 @@
 #include "transfer/ProgressBar64.h"
 #include "transfer/TformProgress.h"
 #include "transfer/TransferOperation.h"
-#include "ui/TFormFTP.h"
-#include "ui/WindowFixture.h"
 
-#include <QAbstractItemView>
-#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QListView>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 #include <algorithm>
 
@@ -448,47 +439,6 @@ TEST_F(TransferOperationServerTest, AbortWithoutDataIsSentByTheTimerAndASecondOn
     EXPECT_TRUE(Window().btnAbort->isEnabled());
     transfer->EndTransferOperation();
     EXPECT_EQ(LastReportLine(), "Operation aborted.");
-}
-
-// ---- Inside the main window ----
-
-class TransferWindowTest : public WindowSessionTest {
-protected:
-    SettingsGuard settings;
-};
-
-TEST_F(TransferWindowTest, OperationLocksRefreshAndMenusWhileItsWindowTakesInput) {
-    TransferOperation& transfer = form->Transfers();
-    QAbstractItemView* remoteView = form->lvRemote->DetailsView();
-    transfer.BeginTransferOperation(TransferOperation::Download, 1, 10, false, true);
-    EXPECT_FALSE(form->actionRefreshRemote->isEnabled());
-    EXPECT_EQ(remoteView->contextMenuPolicy(), Qt::NoContextMenu);
-    EXPECT_EQ(form->lvLocal->ListView()->contextMenuPolicy(), Qt::NoContextMenu);
-    // The main window holds back input during the operation; the progress window's Abort still answers.
-    QTest::mouseClick(transfer.Window().btnAbort, Qt::LeftButton);
-    EXPECT_TRUE(transfer.AbortRequested());
-    transfer.EndTransferOperation();
-    EXPECT_EQ(remoteView->contextMenuPolicy(), Qt::ActionsContextMenu);
-    EXPECT_EQ(form->lvLocal->ListView()->contextMenuPolicy(), Qt::ActionsContextMenu);
-}
-
-TEST_F(TransferWindowTest, LocalRefreshHeldBackDuringTheOperationRunsAtItsEnd) {
-    const std::string folder = testenv::MakeTempDir("transfer-local");
-    for (int i = 0; i < 60; ++i)
-        std::ofstream(folder + "/f" + std::to_string(i));
-    LocalPane& local = form->Local();
-    local.ChangeLocalFolder(folder);
-    local.onRefreshTimer();
-    auto* refreshTimer = local.findChild<QTimer*>("oRefreshTimer");
-    ASSERT_NE(refreshTimer, nullptr);
-    refreshTimer->stop();
-
-    form->Transfers().BeginTransferOperation(TransferOperation::Download, 1, 10, false, true);
-    local.OnShellNotify();  // a file arrived in the shown folder
-    EXPECT_TRUE(local.RefreshPending());
-    EXPECT_FALSE(refreshTimer->isActive());
-    form->Transfers().EndTransferOperation();
-    EXPECT_TRUE(refreshTimer->isActive());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "session/FtpSession.h"
 #include "support/TestEnvironment.h"
 #include "support/UiScript.h"
+#include "transfer/TransferService.h"
 #include "ui/LicenseForm.h"
 #include "ui/PromptForm.h"
 #include "ui/TFormFTP.h"
@@ -440,9 +441,9 @@ TEST_F(MainWindowTest, SplitBarsAndTemporaryFilesOutliveNoWindow) {
     Show();
     form->SplitterMain->setSizes({250, 450});
     const QList<int> stored = form->SplitterMain->sizes();
-    const std::string copy = form->temporaryFolder + "/remote-copy.txt";
+    const std::string copy = form->Transfers().TemporaryFolder() + "/remote-copy.txt";
     std::ofstream(copy) << "x";
-    form->temporaryFiles.push_back(copy);
+    form->Transfers().RememberTemporaryFile(copy);
     form.reset();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(copy)));
 

@@ -1,17 +1,20 @@
 #include "ui/QtUiFacade.h"
 
 #include "support/TestEnvironment.h"
+#include "ui/TformEditing.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,37 @@ TEST(QtUiFacadeTest, SaveDialogAsksAboutTheNameWithItsDefaultExtension) {
         EXPECT_EQ(QtUiFacade().ChooseFiles(request), c.chosen);
         EXPECT_TRUE(question.startsWith("log.txt already exists.")) << question.toStdString();
     }
+}
+
+// The editing notice belongs to the main window; the user's click is the finish, its handle's end is not.
+TEST(QtUiFacadeTest, EditingNoticeFinishesOnItsButtonAndClosesWithItsHandle) {
+    QMainWindow window;
+    window.show();
+    QtUiFacade facade;
+    const auto shownNotice = [&window]() -> TformEditing* {
+        for (TformEditing* notice : window.findChildren<TformEditing*>("formEditing"))
+            if (notice->isVisible())
+                return notice;
+        return nullptr;
+    };
+    int finished = 0;
+    std::unique_ptr<NoticeHandle> clicked = facade.ShowEditingNotice("notes.txt", [&] { ++finished; });
+    TformEditing* notice = shownNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->windowTitle(), "Editing notes.txt");
+    EXPECT_EQ(notice->btnFinished->text(), "Finished editing notes.txt");
+    EXPECT_FALSE(notice->isModal());
+    notice->btnFinished->click();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(shownNotice(), nullptr);
+    clicked.reset();
+    EXPECT_EQ(finished, 1);
+
+    std::unique_ptr<NoticeHandle> dropped = facade.ShowEditingNotice("other.txt", [&] { ++finished; });
+    ASSERT_NE(shownNotice(), nullptr);
+    dropped.reset();
+    EXPECT_EQ(shownNotice(), nullptr);
+    EXPECT_EQ(finished, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "support/SettingsGuard.h"
 #include "transfer/TformProgress.h"
 #include "transfer/TransferOperation.h"
+#include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
 #include "ui/WindowFixture.h"
 
@@ -24,7 +25,7 @@ class RemoteOperationReportTest : public WindowSessionTest {
 protected:
     // Each line with its state: "+" done, "-" failed, " " neither, "=" the operation's end.
     std::vector<std::string> Report() {
-        TformProgress& window = form->Transfers().Window();
+        TformProgress& window = form->Transfers().Operation().Window();
         std::vector<std::string> lines;
         for (int row = 0; row < window.lvReport->count(); ++row) {
             const ReportState state = window.ReportLineState(row);
@@ -76,7 +77,7 @@ TEST_F(RemoteOperationReportTest, DeleteAndAttributesReportInTheProgressWindow) 
     form->actionDeleteRemote->trigger();
     EXPECT_EQ(Report(),
               (std::vector<std::string>{"+tree", "+/tree/inner.txt", "+top.txt", "=Operation complete."}));
-    EXPECT_FALSE(form->Transfers().Window().cbFullSpeed->isVisible());
+    EXPECT_FALSE(form->Transfers().Operation().Window().cbFullSpeed->isVisible());
     EXPECT_FALSE(fs::exists(server.localFolder + "/tree"));
     EXPECT_FALSE(fs::exists(server.localFolder + "/top.txt"));
     EXPECT_TRUE(fs::exists(server.localFolder + "/kept.txt"));

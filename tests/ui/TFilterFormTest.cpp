@@ -10,6 +10,7 @@
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
 #include "transfer/TransferOperation.h"
+#include "transfer/TransferService.h"
 #include "transfer/UploadEngine.h"
 #include "ui/TFilterForm.h"
 #include "ui/TFormFTP.h"
@@ -57,11 +58,19 @@ QAction* MenuItem(QMenu* menu, const QString& caption) {
     return nullptr;
 }
 
+// A filter as the transfer service makes it: with the set filter.ini holds.
+TransferFilter StoredFilter() {
+    TransferFilter filter;
+    filter.SetSettings(FilterSettings::Load(FilterStore()));
+    return filter;
+}
+
 class TFilterFormTest : public testing::Test {
 protected:
     FilterStoreGuard store;
     UiScript ui;
-    TFilterForm form;
+    TransferFilter filter = StoredFilter();
+    TFilterForm form{filter};
 };
 
 TEST_F(TFilterFormTest, DefaultsHintsAndEnablingRules) {
@@ -202,7 +211,8 @@ TEST_F(TFilterFormTest, ClosingSavesTheSetAndHandsItToTheFilter) {
     EXPECT_EQ(form.Filter().UploadNameCase(), "UPPERCASE");
     EXPECT_FALSE(form.Filter().NoOverwritePrompt());
 
-    TFilterForm again;
+    TransferFilter stored = StoredFilter();
+    TFilterForm again(stored);
     EXPECT_EQ(again.editDontMatchMask->text(), "*.tmp");
     EXPECT_TRUE(again.cbFileDontMatch->isChecked());
     EXPECT_TRUE(again.editDontMatchMask->isEnabled());
@@ -282,11 +292,11 @@ TEST_F(FilterWindowTest, CommandsToggleAndTheConnectionBringsItsTimeZone) {
     ASSERT_NE(transfers, nullptr);
     EXPECT_TRUE(transfers->actions().contains(form->actionFilterForm));
     form->show();
-    EXPECT_FALSE(form->transferHooks.FilterOn(false));
+    EXPECT_FALSE(form->Transfers().Hooks().FilterOn(false));
     form->actionFilter->trigger();
-    EXPECT_TRUE(form->transferHooks.FilterOn(false));
-    EXPECT_TRUE(form->transferHooks.FilterOn(true));
-    EXPECT_TRUE(form->transferHooks.SkipsOverwritePrompt(true));
+    EXPECT_TRUE(form->Transfers().Hooks().FilterOn(false));
+    EXPECT_TRUE(form->Transfers().Hooks().FilterOn(true));
+    EXPECT_TRUE(form->Transfers().Hooks().SkipsOverwritePrompt(true));
 
     ui.QueueDialog([](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "File Transfer Filter");
@@ -298,7 +308,7 @@ TEST_F(FilterWindowTest, CommandsToggleAndTheConnectionBringsItsTimeZone) {
     form->actionFilter->trigger();
     ui.SetCtrlHeld(false);
     EXPECT_TRUE(form->actionFilter->isChecked());
-    EXPECT_FALSE(form->transferHooks.SkipsOverwritePrompt(true)) << "the closed dialog's set is in force";
+    EXPECT_FALSE(form->Transfers().Hooks().SkipsOverwritePrompt(true)) << "the closed dialog's set is in force";
     EXPECT_FALSE(FilterStore().ReadBool("Default", "Overwrite", true));
 
     // "Start session with filter disabled" (on by default) switches it off at the first login.
@@ -307,7 +317,7 @@ TEST_F(FilterWindowTest, CommandsToggleAndTheConnectionBringsItsTimeZone) {
     details.TZ = 5.5;
     ConnectOrFail();
     EXPECT_FALSE(form->actionFilter->isChecked());
-    EXPECT_FALSE(form->transferHooks.FilterOn(false));
+    EXPECT_FALSE(form->Transfers().Hooks().FilterOn(false));
     EXPECT_DOUBLE_EQ(filterForm->Filter().SettingsTimeZoneDifference(), 5.5 - LocalStandardOffsetHours());
     EXPECT_TRUE(Messages().empty());
 }
@@ -375,8 +385,8 @@ TEST_F(FilterWindowTest, FilteredUploadWithCaseAndRemoteDates) {
     FilterSettings newer;
     newer.UseDate = true;
     FilterOn(newer);
-    TransferOperation& operation = form->Transfers();
-    UploadEngine engine({form->Session(), operation, form->transferHooks, &form->Remote()});
+    TransferOperation& operation = form->Transfers().Operation();
+    UploadEngine engine(form->Transfers().Context());
     operation.BeginTransferOperation(TransferOperation::Upload, 3, 0, true, true);
     for (const char* name : {"old.txt", "recent.txt", "absent.txt"}) {
         CDataItem entry;
@@ -405,7 +415,7 @@ TEST_F(FilterWindowTest, BadMaskStopsTheTransferWithOneMessage) {
     EXPECT_NE(Messages()[0].text.find("'[a-' is not a valid file mask"), std::string::npos);
     EXPECT_FALSE(Exists(localFolder + "/a.txt"));
     EXPECT_FALSE(Exists(localFolder + "/b.txt"));
-    EXPECT_FALSE(form->Transfers().Active());
+    EXPECT_FALSE(form->Transfers().Operation().Active());
 
     // The session is still usable once the mask is mended.
     bad.MaskYes = "b*";

@@ -7,6 +7,7 @@
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
+#include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
 #include "ui/WindowFixture.h"
 
@@ -83,7 +84,7 @@ TEST_F(TransferCommandsTest, CompressionToggleSendsAZipAndUnpackingBringsTheFile
     form->actionUpload->trigger();
     ASSERT_TRUE(std::filesystem::exists(server.localFolder + "/notes.txt.zip"));
     EXPECT_FALSE(std::filesystem::exists(server.localFolder + "/notes.txt"));
-    EXPECT_TRUE(std::filesystem::is_empty(form->temporaryFolder));
+    EXPECT_TRUE(std::filesystem::is_empty(form->Transfers().TemporaryFolder()));
 
     std::filesystem::remove(local + "/notes.txt");
     TheProgramSettings().SetDecompress(true);

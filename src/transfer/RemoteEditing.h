@@ -3,7 +3,6 @@
 #include "remote/TemporaryCopies.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <cstdint>
 #include <memory>
@@ -11,15 +10,10 @@
 #include <vector>
 
 class CDataItem;
-class FileListView;
-class FtpSession;
-class LocalPane;
-class QAction;
-class QWidget;
+class NoticeHandle;
 class RemotePane;
 class TEditorThread;
-class TformEditing;
-class TransferOperation;
+class TransferService;
 
 // Opening and editing remote files through local copies: the double click and "Open", "Edit" with
 // its watched editor and the upload of a changed copy, and "Edit" on the local side.
@@ -27,19 +21,9 @@ class RemoteEditing : public QObject {
     Q_OBJECT
 
 public:
-    struct Parts {
-        FtpSession& session;
-        RemotePane& remote;
-        LocalPane& local;
-        TransferOperation& transfers;
-        QAction* filter = nullptr;
-        FileListView* remoteList = nullptr;
-        std::vector<std::string>& temporaryFiles; // the window deletes these at exit
-        std::string temporaryFolder;
-        QWidget* window = nullptr;
-    };
-
-    RemoteEditing(const Parts& parts, QObject* parent);
+    // The copies go to the service's temporary folder and into its list of copies deleted at exit.
+    // Without a remote pane nothing remote is ever selected.
+    RemoteEditing(TransferService& service, RemotePane* remote, QObject* parent);
     ~RemoteEditing() override;
 
     bool RemoteOpenCheck() const;
@@ -47,7 +31,8 @@ public:
     void OnOpenRemote();
     void OnSiteListDblClick();
     void OnEditRemote();
-    void OnEditLocal();
+    // Starts the editor on the one selected local file (a link's target).
+    void OnEditLocal(const std::vector<CDataItem*>& selected);
     // The end of a watch, on the main thread.
     void EditorFinished(std::uint64_t watchId);
     // The disconnect: every watch ends; editors stay open, and nothing is offered for them.
@@ -60,20 +45,19 @@ private:
     const CDataItem* SelectedEntry() const;
     // Downloads entry into its temporary copy, the filter off; the copy's path, empty on failure.
     std::string FetchCopy(const CDataItem& entry);
-    // Into the list of copies deleted at exit, once.
-    void RememberCopy(const std::string& copy);
     bool SendBack(const std::string& localFile, const std::string& remotePath);
 
     struct Watch {
         std::unique_ptr<TEditorThread> thread;
-        QPointer<TformEditing> notice; // shown while an editor that returned at once is in use
-        bool finishConfirmed = false;  // the user closed that notice
+        std::unique_ptr<NoticeHandle> notice;  // shown while an editor that returned at once is in use
+        bool finishConfirmed = false;          // the user closed that notice
     };
     Watch* FindWatch(std::uint64_t id);
     void ShowFinishedNotice(Watch& watch);
 
-    Parts parts_;
+    TransferService& service_;
+    RemotePane* remote_;
     TemporaryCopies copies_;
-    std::vector<Watch> watches_; // TThreadArray
+    std::vector<Watch> watches_;  // TThreadArray
     std::uint64_t nextWatchId_ = 1;
 };

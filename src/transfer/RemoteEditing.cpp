@@ -1,13 +1,11 @@
-#include "ui/RemoteEditing.h"
+#include "transfer/RemoteEditing.h"
 
 #include "app/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "app/PathParts.h"
 #include "config/Config.h"
 #include "config/DontOpen.h"
-#include "local/LocalPane.h"
 #include "model/DataItem.h"
-#include "model/FileListView.h"
 #include "model/SizeText.h"
 #include "remote/EditorCommand.h"
 #include "remote/RemotePane.h"
@@ -17,16 +15,13 @@
 #include "transfer/LocalNames.h"
 #include "transfer/TransferHooks.h"
 #include "transfer/TransferOperation.h"
+#include "transfer/TransferService.h"
 #include "transfer/UploadEngine.h"
-#include "ui/TformEditing.h"
 #include "ui/UiFacade.h"
 
-#include <QAction>
 #include <QFileInfo>
-#include <QSignalBlocker>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -36,25 +31,18 @@ constexpr qint64 kQuickEditorMs = 3000;
 // How soon a finished edit asks again while another operation holds the connection.
 constexpr int kBusyRetryMs = 250;
 
-// The filter command shows the filter off while it lives, and as it was afterwards, errors included.
-// Its signals stay quiet: nothing but the shown state changes.
+// The filter shows as off while this lives, and as it was afterwards, errors included.
 class FilterShownOff {
 public:
-    explicit FilterShownOff(QAction* filter) : filter_(filter), wasOn_(filter && filter->isChecked()) {
-        Show(false);
+    explicit FilterShownOff(TransferService& service) : service_(service), wasOn_(service.FilterOn()) {
+        service_.SetFilterOn(false);
     }
-    ~FilterShownOff() { Show(wasOn_); }
+    ~FilterShownOff() { service_.SetFilterOn(wasOn_); }
     FilterShownOff(const FilterShownOff&) = delete;
     FilterShownOff& operator=(const FilterShownOff&) = delete;
 
 private:
-    void Show(bool on) {
-        if (!filter_)
-            return;
-        const QSignalBlocker quiet(filter_);
-        filter_->setChecked(on);
-    }
-    QAction* filter_;
+    TransferService& service_;
     bool wasOn_;
 };
 
@@ -66,18 +54,15 @@ std::string FolderPart(const std::string& path) {
 
 }  // namespace
 
-RemoteEditing::RemoteEditing(const Parts& parts, QObject* parent)
-    : QObject(parent), parts_(parts), copies_(parts.temporaryFolder) {}
+RemoteEditing::RemoteEditing(TransferService& service, RemotePane* remote, QObject* parent)
+    : QObject(parent), service_(service), remote_(remote), copies_(service.TemporaryFolder()) {}
 
 RemoteEditing::~RemoteEditing() {
     StopWatches();
 }
 
 const CDataItem* RemoteEditing::SelectedEntry() const {
-    const QList<int> rows = parts_.remoteList->SelectedRows();
-    if (parts_.remote.Entries().Count() == 0 || rows.size() != 1)
-        return nullptr;
-    return parts_.remote.Entries().Item(rows.front());
+    return remote_ ? remote_->SelectedEntry() : nullptr;
 }
 
 bool RemoteEditing::RemoteOpenCheck() const {
@@ -92,27 +77,27 @@ bool RemoteEditing::RemoteOpenCheck() const {
 
 bool RemoteEditing::RemoteEditCheck() const {
     // A read-only connection never writes, and an edit ends in an upload.
-    if (parts_.session.Details().ReadOnly)
+    if (service_.Session().Details().ReadOnly)
         return false;
     const CDataItem* item = SelectedEntry();
     return item && item->IsFile() && TheProgramSettings().IsTextFile(item->FileName());
 }
 
 void RemoteEditing::OnSiteListDblClick() {
-    if (parts_.session.Busy().IsBusy() || !RemoteOpenCheck() || !TheProgramSettings().OpenRemote())
+    if (service_.Session().Busy().IsBusy() || !RemoteOpenCheck() || !TheProgramSettings().OpenRemote())
         return;
     OnOpenRemote();
 }
 
 void RemoteEditing::OnOpenRemote() {
-    if (parts_.session.Busy().IsBusy() || !RemoteOpenCheck())
+    if (service_.Session().Busy().IsBusy() || !RemoteOpenCheck())
         return;
     // A copy: bringing the connection up again lists the folder anew.
     const CDataItem entry = *SelectedEntry();
-    if (!parts_.session.EnsureConnected())
+    if (!service_.Session().EnsureConnected())
         return;
     if (entry.IsFolder() || entry.IsParent()) {
-        parts_.remote.EnterFolderEntry(entry);
+        remote_->EnterFolderEntry(entry);
         return;
     }
     if (TheProgramSettings().PromptOpenRemote() &&
@@ -125,19 +110,19 @@ void RemoteEditing::OnOpenRemote() {
     if (copy.empty())
         return;
     if (Ui().OpenDocument(copy)) {
-        parts_.transfers.PlayCompletionSound();
+        service_.Operation().PlayCompletionSound();
     } else {
         LOG("Error: Could not open the file %s", copy.c_str());
         ErrorBox("Could not open the file, " + copy);
     }
-    RememberCopy(copy);
+    service_.RememberTemporaryFile(copy);
 }
 
 void RemoteEditing::OnEditRemote() {
-    if (parts_.session.Busy().IsBusy() || !RemoteEditCheck())
+    if (service_.Session().Busy().IsBusy() || !RemoteEditCheck())
         return;
     const CDataItem entry = *SelectedEntry();
-    if (!parts_.session.EnsureConnected())
+    if (!service_.Session().EnsureConnected())
         return;
     if (TheProgramSettings().PromptOpenRemote() &&
         !AskQuestion("Confirm Edit Remote File",
@@ -147,7 +132,7 @@ void RemoteEditing::OnEditRemote() {
     const std::string copy = FetchCopy(entry);
     if (copy.empty())
         return;
-    RememberCopy(copy);
+    service_.RememberTemporaryFile(copy);
     auto watch = std::make_unique<TEditorThread>(nextWatchId_++);
     // Queued: the watch is in the list before its end can be handled.
     connect(
@@ -170,33 +155,27 @@ std::string RemoteEditing::FetchCopy(const CDataItem& entry) {
     }
     const std::string copy = copies_.PathFor(entry.Path);
     if (copy.empty()) {
-        ErrorBox("Could not create a folder for the temporary copy in " + parts_.temporaryFolder);
+        ErrorBox("Could not create a folder for the temporary copy in " + service_.TemporaryFolder());
         return {};
     }
     // A copy an editor still has open is replaced only by a good download, never deleted.
     const bool existed = FileStamp::Of(copy).exists;
     bool fetched = false;
     {
-        const FilterShownOff filterOff(parts_.filter);
+        const FilterShownOff filterOff(service_);
         // No hooks: the filter would skip the very file asked for, and compression would send
         // name.zip in place of the edited file.
         const TransferHooks hooks;
-        parts_.transfers.BeginTransferOperation(TransferOperation::Download, 1, entry.Size, false, true);
-        fetched = DownloadEngine({parts_.session, parts_.transfers, hooks, &parts_.remote})
+        service_.Operation().BeginTransferOperation(TransferOperation::Download, 1, entry.Size, false, true);
+        fetched = DownloadEngine({service_.Session(), service_.Operation(), hooks, remote_})
                       .DownloadFile(entry, copy, false, false);
-        parts_.transfers.EndTransferOperation();
+        service_.Operation().EndTransferOperation();
     }
     if (fetched)
         return copy;
     if (!existed)
         std::remove(copy.c_str());
     return {};
-}
-
-void RemoteEditing::RememberCopy(const std::string& copy) {
-    if (std::find(parts_.temporaryFiles.begin(), parts_.temporaryFiles.end(), copy) ==
-        parts_.temporaryFiles.end())
-        parts_.temporaryFiles.push_back(copy);
 }
 
 RemoteEditing::Watch* RemoteEditing::FindWatch(std::uint64_t id) {
@@ -211,7 +190,7 @@ void RemoteEditing::EditorFinished(std::uint64_t watchId) {
     // Stopped by a disconnect in the meantime: nothing is offered.
     if (!watch)
         return;
-    if (parts_.session.Busy().IsBusy()) {
+    if (service_.Session().Busy().IsBusy()) {
         QTimer::singleShot(kBusyRetryMs, this, [this, watchId] { EditorFinished(watchId); });
         return;
     }
@@ -226,10 +205,9 @@ void RemoteEditing::EditorFinished(std::uint64_t watchId) {
         return;
     }
     std::unique_ptr<TEditorThread> ended = std::move(watch->thread);
-    QPointer<TformEditing> notice = watch->notice;
+    std::unique_ptr<NoticeHandle> notice = std::move(watch->notice);
     watches_.erase(watches_.begin() + (watch - watches_.data()));
-    if (notice)
-        notice->close();
+    notice.reset();
     ended->wait();
     if (!ended->EditorClosed() || !changed)
         return;
@@ -243,9 +221,8 @@ void RemoteEditing::EditorFinished(std::uint64_t watchId) {
 }
 
 void RemoteEditing::ShowFinishedNotice(Watch& watch) {
-    auto* notice = new TformEditing(BaseName(watch.thread->LocalFile()), parts_.window);
     const std::uint64_t id = watch.thread->Id();
-    connect(notice, &QDialog::finished, this, [this, id] {
+    watch.notice = Ui().ShowEditingNotice(BaseName(watch.thread->LocalFile()), [this, id] {
         Watch* confirmed = FindWatch(id);
         if (!confirmed)
             return;
@@ -253,12 +230,10 @@ void RemoteEditing::ShowFinishedNotice(Watch& watch) {
         // After the notice has gone: the question and the upload run outside its close.
         QTimer::singleShot(0, this, [this, id] { EditorFinished(id); });
     });
-    watch.notice = notice;
-    notice->show();
 }
 
 bool RemoteEditing::SendBack(const std::string& localFile, const std::string& remotePath) {
-    if (!parts_.session.EnsureConnected())
+    if (!service_.Session().EnsureConnected())
         return false;
     CDataItem entry;
     if (!entry.FromPath(localFile)) {
@@ -267,17 +242,18 @@ bool RemoteEditing::SendBack(const std::string& localFile, const std::string& re
     }
     bool sent = false;
     {
-        const FilterShownOff filterOff(parts_.filter);
+        const FilterShownOff filterOff(service_);
         const TransferHooks hooks;  // as for the download: the edited file itself goes back
-        parts_.transfers.BeginTransferOperation(TransferOperation::Upload, 1, entry.Size, false, true);
-        sent = UploadEngine({parts_.session, parts_.transfers, hooks, &parts_.remote})
+        service_.Operation().BeginTransferOperation(TransferOperation::Upload, 1, entry.Size, false, true);
+        sent = UploadEngine({service_.Session(), service_.Operation(), hooks, remote_})
                    .SendAFile(entry, remotePath, nullptr);
-        parts_.transfers.EndTransferOperation();
+        service_.Operation().EndTransferOperation();
     }
     if (!sent)
         return false;
-    parts_.remote.RefreshRemoteList(true);
-    parts_.transfers.PlayCompletionSound();
+    if (remote_)
+        remote_->RefreshRemoteList(true);
+    service_.Operation().PlayCompletionSound();
     return true;
 }
 
@@ -286,13 +262,11 @@ void RemoteEditing::StopWatches() {
     watches_.clear();
     for (Watch& watch : stopping) {
         watch.thread->Stop();
-        if (watch.notice)
-            watch.notice->close();
+        watch.notice.reset();
     }
 }
 
-void RemoteEditing::OnEditLocal() {
-    const std::vector<CDataItem*> selected = parts_.local.SelectedLocalEntries();
+void RemoteEditing::OnEditLocal(const std::vector<CDataItem*>& selected) {
     if (selected.size() != 1)
         return;
     std::string file = selected.front()->Path;

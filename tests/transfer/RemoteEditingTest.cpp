@@ -1,19 +1,12 @@
-// Opening and editing remote files through local copies, with real editors (small scripts) and a real server.
-#include "ui/RemoteEditing.h"
+// Opening and editing remote files through local copies, with real editors (small scripts), a real
+// server, a remote pane and the transfer service, without a window.
 #include "config/Config.h"
-#include "local/LocalPane.h"
-#include "model/FileListView.h"
-#include "remote/RemotePane.h"
-#include "support/ListRows.h"
+#include "remote/RemotePaneFixture.h"
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
-#include "ui/TFormFTP.h"
-#include "ui/TformEditing.h"
-#include "ui/WindowFixture.h"
-
-#include <QAction>
-#include <QPushButton>
+#include "transfer/RemoteEditing.h"
+#include "transfer/TransferService.h"
 
 #include <filesystem>
 #include <fstream>
@@ -27,17 +20,20 @@ const char* const kRewritingEditor = "printf 'edited %s\\n' \"$1\" > \"$1.new\" 
 // Hands the file to an instance already running and returns at once.
 const char* const kHandingOnEditor = "exit 0";
 
-class RemoteEditingTest : public WindowSessionTest {
+class RemoteEditingTest : public RemotePaneTest {
 protected:
     void SetUp() override {
-        WindowSessionTest::SetUp();
+        RemotePaneTest::SetUp();
+        server = std::make_unique<TestServer>(ServerKind::Pyftpdlib);
+        service = std::make_unique<TransferService>(*session, pane.get(), nullptr, nullptr);
         // The re-upload's own overwrite question is the upload engine's, tested there.
         TheProgramSettings().SetPromptROW(false);
         scripts = testenv::MakeTempDir("editors");
     }
     void TearDown() override {
         LetEditorsGo(); // none is left waiting after a failure
-        WindowSessionTest::TearDown();
+        service.reset();
+        RemotePaneTest::TearDown();
     }
 
     // An editor program running body with the file as $1; it becomes the "Editor" setting.
@@ -49,42 +45,29 @@ protected:
     }
 
     void Connect() {
-        UseServer(server);
-        form->show();
+        UseServer(*server);
         ConnectOrFail();
-        form->Remote().ChangeRemoteFolder("/");
+        pane->ChangeRemoteFolder("/");
     }
 
-    void Select(const std::string& name) {
-        SelectName(form->lvRemote, name);
-        form->UpdateRemoteCommands();
-    }
+    void Select(const std::string& name) { RemotePaneTest::Select({name}); }
 
     // The filter would refuse every file and compression would zip every upload (after connecting,
     // which may switch the filter off).
     void FilterAndCompressEverything() {
-        TransferHooks& hooks = form->transferHooks;
-        hooks.AcceptsDownload = [](const CDataItem&, const std::string&) { return false; };
-        hooks.AcceptsUpload = [](const CDataItem&, const CDataItem*, const std::string&) { return false; };
-        hooks.Compression = [] { return true; };
-        hooks.CompressForUpload = [](const std::string& path) -> std::optional<std::string> {
-            ADD_FAILURE() << "compressed " << path;
-            return std::nullopt;
-        };
-        form->actionFilter->setChecked(true);
+        FilterSettings none;
+        none.UseMaskYes = true;
+        none.MaskYes = "*.none";
+        service->Filter().SetSettings(none);
+        service->SetFilterOn(true);
+        service->SetCompressionOn(true);
     }
 
     std::string Remote(const std::string& name) const {
-        return testenv::ReadFile(server.localFolder + "/" + name);
+        return testenv::ReadFile(server->localFolder + "/" + name);
     }
-    RemoteEditing& Editing() { return form->Editing(); }
-    // The notice on screen, if any (a closed one may linger until deleted).
-    TformEditing* Notice() const {
-        for (TformEditing* notice : form->findChildren<TformEditing*>("formEditing"))
-            if (notice->isVisible())
-                return notice;
-        return nullptr;
-    }
+    RemoteEditing& Editing() { return service->Editing(); }
+    const std::vector<std::string>& Copies() const { return service->TemporaryFiles(); }
     // An editor that saves only once the test lets it go: it is still open until then.
     std::string HeldEditor() const {
         return "while [ ! -e '" + scripts + "/go' ]; do sleep 0.05; done; " + kRewritingEditor;
@@ -95,15 +78,15 @@ protected:
     }
 
     SettingsGuard settings;
-    TestServer server{ServerKind::Pyftpdlib};
+    std::unique_ptr<TransferService> service;
     std::string scripts;
     int editorCount = 0;
 };
 
 TEST_F(RemoteEditingTest, OpenAndEditFollowTheNamesAndTheConnection) {
-    fs::create_directory(server.localFolder + "/sub");
+    fs::create_directory(server->localFolder + "/sub");
     for (const char* name : {"setup.exe", "setup.exe.txt", "FILE.Bat", "README", "notes.txt", "data.bin"})
-        std::ofstream(server.localFolder + "/" + name) << "x";
+        std::ofstream(server->localFolder + "/" + name) << "x";
     Connect();
     struct Case {
         const char* name;
@@ -116,121 +99,129 @@ TEST_F(RemoteEditingTest, OpenAndEditFollowTheNamesAndTheConnection) {
           Case{"README", false, false}, Case{"notes.txt", true, true}, Case{"data.bin", true, false},
           Case{"sub", true, false}}) {
         Select(c.name);
-        EXPECT_EQ(form->actionOpenRemote->isEnabled(), c.open) << c.name;
-        EXPECT_EQ(form->actionEditRemote->isEnabled(), c.edit) << c.name;
+        EXPECT_EQ(Editing().RemoteOpenCheck(), c.open) << c.name;
+        EXPECT_EQ(Editing().RemoteEditCheck(), c.edit) << c.name;
     }
     EditDetails([](ConnectionDetails& edited) { edited.ReadOnly = true; });
     Select("notes.txt");
-    EXPECT_TRUE(form->actionOpenRemote->isEnabled());
-    EXPECT_FALSE(form->actionEditRemote->isEnabled());
+    EXPECT_TRUE(Editing().RemoteOpenCheck());
+    EXPECT_FALSE(Editing().RemoteEditCheck());
 
     // Open on a folder enters it.
     Select("sub");
-    form->actionOpenRemote->trigger();
+    Editing().OnOpenRemote();
     EXPECT_EQ(session->Details().CurrentFolder, "/sub");
 }
 
 TEST_F(RemoteEditingTest, OpenFetchesACopyPastTheFilterAndHandsItToTheDesktop) {
-    std::ofstream(server.localFolder + "/notes.txt") << "the notes\n";
-    std::ofstream(server.localFolder + "/gone.txt") << "listed, then removed\n";
+    std::ofstream(server->localFolder + "/notes.txt") << "the notes\n";
+    std::ofstream(server->localFolder + "/gone.txt") << "listed, then removed\n";
     Connect();
     FilterAndCompressEverything();
+    std::vector<bool> filterShown;
+    QObject::connect(service.get(), &TransferService::filterOnChanged, [&](bool on) { filterShown.push_back(on); });
 
     // Declined: nothing fetched.
     Select("notes.txt");
     ui.QueuePrompt(TPromptForm::ResultNo);
-    form->actionOpenRemote->trigger();
+    Editing().OnOpenRemote();
     ASSERT_EQ(Prompts().size(), 1u);
     EXPECT_EQ(Prompts()[0].caption, "Confirm Download and Open");
     EXPECT_EQ(Prompts()[0].text,
               "Download this item to a temporary file and open or run it?\n(Size is 10 bytes)");
-    EXPECT_TRUE(form->temporaryFiles.empty());
+    EXPECT_TRUE(Copies().empty());
 
     ui.QueuePrompt(TPromptForm::ResultYes);
-    form->actionOpenRemote->trigger();
+    Editing().OnOpenRemote();
     const std::vector<UiScript::Event> opened = ui.EventsOf(UiScript::Kind::OpenDocument);
     ASSERT_EQ(opened.size(), 1u);
     const std::string copy = opened[0].text;
     EXPECT_EQ(testenv::ReadFile(copy), "the notes\n");
-    EXPECT_EQ(copy.rfind(form->temporaryFolder + "/", 0), 0u) << copy;
-    EXPECT_EQ(form->temporaryFiles, std::vector<std::string>{copy});
-    EXPECT_TRUE(form->actionFilter->isChecked());
+    EXPECT_EQ(copy.rfind(service->TemporaryFolder() + "/", 0), 0u) << copy;
+    EXPECT_EQ(Copies(), std::vector<std::string>{copy});
+    // The filter shows as off while the copy is fetched, and on again afterwards.
+    EXPECT_EQ(filterShown, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(service->FilterOn());
 
     // The double click opens a file only when the setting says so, and a desktop that cannot open it is
     // reported.
     TheProgramSettings().SetPromptOpenRemote(false);
-    const int row = form->lvRemote->SelectedRows().front();
-    form->Remote().lvRemoteDblClick(row);
+    const int row = widgets.list->SelectedRows().front();
+    pane->lvRemoteDblClick(row);
     EXPECT_EQ(ui.EventsOf(UiScript::Kind::OpenDocument).size(), 1u);
     TheProgramSettings().SetOpenRemote(true);
     ui.QueueOpenResult(false);
-    form->Remote().lvRemoteDblClick(row);
+    pane->lvRemoteDblClick(row);
     EXPECT_EQ(ui.EventsOf(UiScript::Kind::OpenDocument).size(), 2u);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text, "Could not open the file, " + copy);
-    EXPECT_EQ(form->temporaryFiles.size(), 1u);
+    EXPECT_EQ(Copies().size(), 1u);
 
     // A failed download leaves no copy behind and opens nothing.
-    fs::remove(server.localFolder + "/gone.txt");
+    fs::remove(server->localFolder + "/gone.txt");
     Select("gone.txt");
-    form->actionOpenRemote->trigger();
+    Editing().OnOpenRemote();
     EXPECT_EQ(ui.EventsOf(UiScript::Kind::OpenDocument).size(), 2u);
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_FALSE(fs::exists(fs::path(copy).parent_path() / "gone.txt"));
+    EXPECT_TRUE(service->FilterOn());
 }
 
 TEST_F(RemoteEditingTest, ChangedCopyGoesBackAsItselfOnlyWhenAsked) {
     for (const bool upload : {true, false}) {
         SCOPED_TRACE(upload ? "upload" : "discard");
-        std::ofstream(server.localFolder + "/notes.txt") << "original\n";
+        std::ofstream(server->localFolder + "/notes.txt") << "original\n";
         UseEditor(kRewritingEditor);
         if (!session->IsConnected())
             Connect();
         FilterAndCompressEverything();
-        form->Remote().RefreshRemoteList(true);
+        pane->RefreshRemoteList(true);
         Select("notes.txt");
         const size_t promptsBefore = Prompts().size();
         ui.QueuePrompt(TPromptForm::ResultYes);
         ui.QueuePrompt(upload ? TPromptForm::ResultYes : TPromptForm::ResultNo);
-        form->actionEditRemote->trigger();
+        Editing().OnEditRemote();
         ASSERT_TRUE(
             WaitFor([&] { return Prompts().size() == promptsBefore + 2 && Editing().WatchCount() == 0; }));
         EXPECT_EQ(Prompts()[promptsBefore].caption, "Confirm Edit Remote File");
         EXPECT_EQ(Prompts()[promptsBefore + 1].caption, "Upload modified file");
         EXPECT_EQ(Prompts()[promptsBefore + 1].text, "Upload the modified file 'notes.txt' to '/'?");
-        const std::string copy = form->temporaryFiles.back();
+        const std::string copy = Copies().back();
         EXPECT_EQ(Remote("notes.txt"), upload ? "edited " + copy + "\n" : "original\n");
-        EXPECT_FALSE(fs::exists(server.localFolder + "/notes.txt.zip"));
-        EXPECT_TRUE(form->actionFilter->isChecked());
+        EXPECT_FALSE(fs::exists(server->localFolder + "/notes.txt.zip"));
+        EXPECT_TRUE(service->FilterOn());
+        EXPECT_TRUE(service->CompressionOn());
     }
     EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(RemoteEditingTest, EditorReturningAtOnceIsWatchedUntilTheNoticeIsClosed) {
-    std::ofstream(server.localFolder + "/notes.txt") << "original\n";
+    std::ofstream(server->localFolder + "/notes.txt") << "original\n";
     TheProgramSettings().SetPromptOpenRemote(false);
     UseEditor(kHandingOnEditor);
     Connect();
 
     // Finished without a change: nothing is offered.
     Select("notes.txt");
-    form->actionEditRemote->trigger();
-    ASSERT_TRUE(WaitFor([this] { return Notice() && Notice()->isVisible(); }));
-    EXPECT_EQ(Notice()->btnFinished->text(), "Finished editing notes.txt");
+    Editing().OnEditRemote();
+    ASSERT_TRUE(WaitFor([this] { return ui.OpenNotices() == 1; }));
+    const std::vector<UiScript::Event> notices = ui.EventsOf(UiScript::Kind::Notice);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text, "notes.txt");
     EXPECT_EQ(Editing().WatchCount(), 1u);
-    Notice()->btnFinished->click();
+    ASSERT_TRUE(ui.FinishNotice());
     ASSERT_TRUE(AllWatchesEnded());
 
     // Saved in the other instance, then finished: the upload is offered.
     Select("notes.txt");
-    form->actionEditRemote->trigger();
-    ASSERT_TRUE(WaitFor([this] { return Notice() && Notice()->isVisible(); }));
-    const std::string copy = form->temporaryFiles.back();
+    Editing().OnEditRemote();
+    ASSERT_TRUE(WaitFor([this] { return ui.OpenNotices() == 1; }));
+    const std::string copy = Copies().back();
     std::ofstream(copy) << "saved elsewhere\n";
     ui.QueuePrompt(TPromptForm::ResultYes);
-    Notice()->btnFinished->click();
+    ASSERT_TRUE(ui.FinishNotice());
     ASSERT_TRUE(AllWatchesEnded());
-    ASSERT_TRUE(WaitFor([this] { return Notice() == nullptr; }));
+    EXPECT_EQ(ui.OpenNotices(), 0);
     ASSERT_EQ(Prompts().size(), 1u);
     EXPECT_EQ(Prompts()[0].caption, "Upload modified file");
     EXPECT_EQ(Remote("notes.txt"), "saved elsewhere\n");
@@ -239,8 +230,8 @@ TEST_F(RemoteEditingTest, EditorReturningAtOnceIsWatchedUntilTheNoticeIsClosed) 
 
 TEST_F(RemoteEditingTest, SameNamedFilesFromTwoFoldersKeepTheirOwnCopies) {
     for (const char* folder : {"a", "b"}) {
-        fs::create_directory(server.localFolder + "/" + folder);
-        std::ofstream(server.localFolder + "/" + folder + "/readme.txt") << folder;
+        fs::create_directory(server->localFolder + "/" + folder);
+        std::ofstream(server->localFolder + "/" + folder + "/readme.txt") << folder;
     }
     TheProgramSettings().SetPromptOpenRemote(false);
     UseEditor(HeldEditor());
@@ -248,16 +239,16 @@ TEST_F(RemoteEditingTest, SameNamedFilesFromTwoFoldersKeepTheirOwnCopies) {
     ui.QueuePrompt(TPromptForm::ResultYes);
     ui.QueuePrompt(TPromptForm::ResultYes);
     for (const char* folder : {"/a", "/b"}) {
-        form->Remote().ChangeRemoteFolder(folder);
+        pane->ChangeRemoteFolder(folder);
         Select("readme.txt");
-        form->actionEditRemote->trigger();
+        Editing().OnEditRemote();
     }
     EXPECT_EQ(Editing().WatchCount(), 2u);
     LetEditorsGo();
     ASSERT_TRUE(WaitFor([this] { return Editing().WatchCount() == 0 && Prompts().size() == 2; }));
-    ASSERT_EQ(form->temporaryFiles.size(), 2u);
-    const std::string copyA = form->temporaryFiles[0];
-    const std::string copyB = form->temporaryFiles[1];
+    ASSERT_EQ(Copies().size(), 2u);
+    const std::string copyA = Copies()[0];
+    const std::string copyB = Copies()[1];
     EXPECT_NE(copyA, copyB);
     EXPECT_EQ(Remote("a/readme.txt"), "edited " + copyA + "\n");
     EXPECT_EQ(Remote("b/readme.txt"), "edited " + copyB + "\n");
@@ -265,25 +256,25 @@ TEST_F(RemoteEditingTest, SameNamedFilesFromTwoFoldersKeepTheirOwnCopies) {
 }
 
 TEST_F(RemoteEditingTest, DisconnectEndsTheWatchesAndLeavesTheEditorsAlone) {
-    std::ofstream(server.localFolder + "/notes.txt") << "original\n";
-    std::ofstream(server.localFolder + "/other.txt") << "other\n";
+    std::ofstream(server->localFolder + "/notes.txt") << "original\n";
+    std::ofstream(server->localFolder + "/other.txt") << "other\n";
     TheProgramSettings().SetPromptOpenRemote(false);
     Connect();
     UseEditor(kHandingOnEditor);
     Select("other.txt");
-    form->actionEditRemote->trigger();
-    ASSERT_TRUE(WaitFor([this] { return Notice() != nullptr; }));
+    Editing().OnEditRemote();
+    ASSERT_TRUE(WaitFor([this] { return ui.OpenNotices() == 1; }));
     UseEditor(HeldEditor());
     Select("notes.txt");
-    form->actionEditRemote->trigger();
+    Editing().OnEditRemote();
     EXPECT_EQ(Editing().WatchCount(), 2u);
 
-    form->actionDisconnect->trigger();
+    session->OnDisconnect();
     EXPECT_EQ(Editing().WatchCount(), 0u);
-    EXPECT_TRUE(WaitFor([this] { return Notice() == nullptr; }));
+    EXPECT_EQ(ui.OpenNotices(), 0);
     // The editor goes on and saves; nobody asks about it (an unexpected question fails the test).
     LetEditorsGo();
-    const std::string copy = form->temporaryFiles.back();
+    const std::string copy = Copies().back();
     ASSERT_TRUE(WaitFor([&] { return testenv::ReadFile(copy) == "edited " + copy + "\n"; }));
     WaitFor([] { return false; }, 300);
     EXPECT_TRUE(Prompts().empty());
@@ -295,22 +286,25 @@ TEST_F(RemoteEditingTest, EditLocalStartsTheEditorOnTheFileOrALinksTarget) {
     std::ofstream(folder + "/my notes.txt") << "x";
     fs::create_symlink(folder + "/my notes.txt", folder + "/link.txt");
     TheProgramSettings().editor = "\"/opt/my editor/edit\" --new-window";
-    form->show();
-    form->Local().ChangeLocalFolder(folder);
     for (const char* name : {"my notes.txt", "link.txt"}) {
-        SelectName(form->lvLocal, name);
-        form->UpdateLocalCommands();
-        form->actionEditLocal->trigger();
+        const std::unique_ptr<CDataItem> entry = CDataItem::NewFromPath(folder + "/" + name);
+        ASSERT_NE(entry, nullptr) << name;
+        Editing().OnEditLocal({entry.get()});
         const UiScript::Event started = ui.Last();
         ASSERT_EQ(started.kind, UiScript::Kind::Process) << name;
         EXPECT_EQ(started.text, "/opt/my editor/edit");
         EXPECT_EQ(started.choices, (std::vector<std::string>{"--new-window", folder + "/my notes.txt"}))
             << name;
     }
+    const std::unique_ptr<CDataItem> entry = CDataItem::NewFromPath(folder + "/my notes.txt");
     ui.QueueProcessResult(std::nullopt);
-    form->actionEditLocal->trigger();
+    Editing().OnEditLocal({entry.get()});
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text, "Failed to open file in editor");
+    // Nothing, or more than one, selected starts nothing.
+    Editing().OnEditLocal({});
+    Editing().OnEditLocal({entry.get(), entry.get()});
+    EXPECT_EQ(ui.EventsOf(UiScript::Kind::Process).size(), 3u);
 }
 
 }  // namespace
