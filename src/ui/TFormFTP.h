@@ -19,7 +19,6 @@ class LocalPane;
 class QAction;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,6 +30,7 @@ class QToolBar;
 class QTreeView;
 class RemoteEditing;
 class RemotePane;
+class SyncBrowsing;
 class TformQuick;
 class TransferOperation;
 
@@ -48,6 +48,7 @@ public:
     FtpSession& Session() { return *session_; }
     RemotePane& Remote() { return *remote_; }
     LocalPane& Local() { return *local_; }
+    SyncBrowsing& SyncBrowse() { return *syncBrowse_; }
 
     // ---- Transfers: src/ui/TransferWiring.cpp ----
     TransferOperation& Transfers() { return *transfers_; }
@@ -68,14 +69,7 @@ public:
     QMenu* mnuView = nullptr;
     QMenu* mnuHelp = nullptr;
     QSplitter* SplitterMain = nullptr;
-    QSplitter* SplitterLeft = nullptr;
     QSplitter* SplitterRight = nullptr;
-    QTreeView* tvShell = nullptr;
-    QToolBar* tbLocal = nullptr;
-    QLineEdit* editLocalFolder = nullptr;  // the local current folder, editable
-    FileListView* lvLocal = nullptr;
-    QLabel* lblLocalFiles = nullptr;
-    QLabel* lblLocalBytes = nullptr;
     QLabel* lblRemoteHeader = nullptr;
     QLabel* lblCurrentFolder = nullptr;
     QComboBox* lbCurrentFolder = nullptr;
@@ -106,7 +100,6 @@ public:
 
     // ---- Commands and their states: src/ui/MainCommands.cpp, src/ui/CommandHandlers.cpp ----
     void UpdateRemoteCommands();
-    void UpdateLocalCommands();
     // The command table for the connection state; a change of the session's state applies it.
     void SetConnectionCommands(bool connected);
     bool IsConnected() const;
@@ -136,17 +129,6 @@ public:
     QAction* actionFileExit = nullptr;
     QAction* actionEditLocal = nullptr;
     QAction* actionEditRemote = nullptr;
-    QAction* actionShellMenu = nullptr;
-    QAction* actionRefreshLocal = nullptr;
-    QAction* actionNavigateUpLocal = nullptr;
-    QAction* actionDeleteLocal = nullptr;
-    QAction* actionRenameLocal = nullptr;
-    QAction* actionNewFolderLocal = nullptr;
-    QAction* actionOpen = nullptr;
-    QAction* actionProperties = nullptr;
-    QAction* actionViewListLocal = nullptr;
-    QAction* actionViewReportLocal = nullptr;
-    QAction* actionSyncBrowse = nullptr;
     QAction* actionRefreshRemote = nullptr;
     QAction* actionNavigateUpRemote = nullptr;
     QAction* actionRenameRemote = nullptr;
@@ -176,8 +158,6 @@ public:
     QAction* actionGetVersion = nullptr;
     QAction* actionAbout = nullptr;
     QAction* actionConnectMenu = nullptr;  // the "Connect" item of the File menu
-    QAction* actionShowHidden = nullptr;
-    QAction* actionExplorer = nullptr;
     QAction* actionGoToFolder = nullptr;  // the cursor into the current-folder box of the side in use
 
     // ---- Download and upload commands: src/ui/TransferCommands.cpp ----
@@ -231,6 +211,10 @@ private:
     // Wires the session's signals to the window and the panes: src/ui/SessionWiring.cpp.
     void WireSession();
     void OnConnectionStateChanged(bool connected);
+    // The window's commands that follow the local pane's selection: Upload and Edit.
+    void UpdateLocalCommands();
+    // actionSyncBrowse shows whether synchronised browsing is available and on.
+    void ShowSyncBrowsing();
     void OpenDefinition(const std::string& name, bool onlyWithServer);
     // Creates the quick-connect dialog and installs the dialogs the connect and settings commands open.
     void InstallConnectDialogs();
@@ -265,6 +249,8 @@ private:
     std::unique_ptr<IconCache> iconCache_;
     RemotePane* remote_ = nullptr;
     LocalPane* local_ = nullptr;
+    SyncBrowsing* syncBrowse_ = nullptr;
+    QAction* actionSyncBrowse = nullptr;
     TransferOperation* transfers_ = nullptr;
     RemoteEditing* editing_ = nullptr;
     bool shownOnce_ = false;

@@ -298,8 +298,8 @@ TEST_F(RemoteEditingTest, EditLocalStartsTheEditorOnTheFileOrALinksTarget) {
     form->show();
     form->Local().ChangeLocalFolder(folder);
     for (const char* name : {"my notes.txt", "link.txt"}) {
-        SelectName(form->lvLocal, name);
-        form->UpdateLocalCommands();
+        SelectName(&form->Local().List(), name);
+        form->Local().UpdateCommands();
         form->actionEditLocal->trigger();
         const UiScript::Event started = ui.Last();
         ASSERT_EQ(started.kind, UiScript::Kind::Process) << name;
