@@ -5,6 +5,7 @@
 #include "session/FtpSession.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -12,7 +13,7 @@
 
 bool LocalPane::lvLocalKeyDown(QKeyEvent* event) {
     // Keys that a caption editor passes on reach the view too; they are not the list's.
-    if (QApplication::focusWidget() != w_.list->ActiveView())
+    if (QApplication::focusWidget() != list_->ActiveView())
         return false;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
@@ -21,7 +22,7 @@ bool LocalPane::lvLocalKeyDown(QKeyEvent* event) {
         return true;
     case Qt::Key_A:
         if (modifiers == Qt::ControlModifier) {
-            w_.list->ActiveView()->selectAll();
+            list_->ActiveView()->selectAll();
             return true;
         }
         break;
@@ -32,26 +33,26 @@ bool LocalPane::lvLocalKeyDown(QKeyEvent* event) {
         refreshTimer_->start();
         return true;
     case Qt::Key_F7:
-        if (w_.newFolder->isEnabled())
-            w_.newFolder->trigger();
+        if (Action(Command::NewFolder)->isEnabled())
+            Action(Command::NewFolder)->trigger();
         return true;
     default:
         break;
     }
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    return RunTypeAhead(*w_.list, entries_, event->text());
+    return RunTypeAhead(*list_, entries_, event->text());
 }
 
 bool LocalPane::tvShellKeyDown(QKeyEvent* event) {
-    if (QApplication::focusWidget() != w_.tree || event->modifiers() != Qt::NoModifier)
+    if (QApplication::focusWidget() != tree_ || event->modifiers() != Qt::NoModifier)
         return false;
     switch (event->key()) {
     case Qt::Key_Delete:
         OnDeleteShellFolder();
         return true;
     case Qt::Key_F2:
-        w_.tree->edit(w_.tree->currentIndex());
+        tree_->edit(tree_->currentIndex());
         return true;
     case Qt::Key_F5:
         OnRefreshLocal();

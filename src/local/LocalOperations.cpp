@@ -123,15 +123,15 @@ void LocalPane::OnFileProperties() {
     const std::vector<CDataItem*> selected = SelectedLocalEntries();
     if (selected.size() != 1)
         return;
-    TformProperties dialog(selected.front()->Path, selected.front()->TypeText, OwnerWindow());
+    TformProperties dialog(selected.front()->Path, selected.front()->TypeText, window());
     Ui().ExecDialog(dialog);
 }
 
 void LocalPane::OnRenameLocal() {
-    const QList<int> rows = w_.list->SelectedRows();
+    const QList<int> rows = list_->SelectedRows();
     if (rows.size() != 1)
         return;
-    QAbstractItemView* view = w_.list->ActiveView();
+    QAbstractItemView* view = list_->ActiveView();
     const QModelIndex index = model_->index(rows.front(), 0);
     view->setCurrentIndex(index);
     view->edit(index);
@@ -184,13 +184,13 @@ void LocalPane::OnNewFolderLocal() {
 void LocalPane::OnShellMenu() {
     if (SelectedLocalEntries().empty())
         return;
-    QMenu menu(OwnerWindow());
-    menu.addAction(w_.open);
-    menu.addAction(w_.rename);
-    menu.addAction(w_.remove);
-    menu.addAction(w_.properties);
+    QMenu menu(window());
+    menu.addAction(Action(Command::Open));
+    menu.addAction(Action(Command::Rename));
+    menu.addAction(Action(Command::Delete));
+    menu.addAction(Action(Command::Properties));
     menu.addSeparator();
-    menu.addAction(w_.explorer);
+    menu.addAction(Action(Command::Explorer));
     menu.exec(QCursor::pos());
 }
 
@@ -198,4 +198,3 @@ void LocalPane::OnExplorer() {
     Ui().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(currentFolder_)).toString().toStdString());
 }
 
-QWidget* LocalPane::OwnerWindow() const { return w_.list->window(); }

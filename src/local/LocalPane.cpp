@@ -19,15 +19,14 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
-#include <QMenu>
+#include <QSplitter>
 #include <QTimer>
-#include <QToolBar>
 #include <QTreeView>
 
 #include <sys/stat.h>
@@ -69,53 +68,42 @@ bool RefreshKey(QKeyEvent* event) {
 
 }  // namespace
 
-LocalPane::LocalPane(FtpSession& session, IconCache& icons, const Widgets& widgets, QObject* parent)
-    : QObject(parent), session_(session), icons_(icons), w_(widgets) {
-    remoteFollowLater_ = new QTimer(this);
-    remoteFollowLater_->setInterval(100);
-    remoteFollowLater_->setSingleShot(true);
-    connect(remoteFollowLater_, &QTimer::timeout, this, [this] {
-        if (w_.syncBrowse->isChecked())
-            RemoteFollowsLocal();
-    });
+LocalPane::LocalPane(FtpSession& session, IconCache& icons, QWidget* parent)
+    : QWidget(parent), session_(session), icons_(icons) {
+    BuildWidgets();
+    CreateActions();
+    BuildToolBarAndMenus();
     selectionTimer_ = new QTimer(this);
     selectionTimer_->setObjectName("oLeftSizeTimer");
     selectionTimer_->setInterval(100);
     selectionTimer_->setSingleShot(true);
-    connect(w_.list, &FileListView::selectionChanged, selectionTimer_, qOverload<>(&QTimer::start));
+    connect(list_, &FileListView::selectionChanged, selectionTimer_, qOverload<>(&QTimer::start));
     connect(selectionTimer_, &QTimer::timeout, this, &LocalPane::UpdateLocalTotals);
-    connect(selectionTimer_, &QTimer::timeout, this, &LocalPane::selectionSettled);
+    connect(selectionTimer_, &QTimer::timeout, this, &LocalPane::UpdateCommands);
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setObjectName("oRefreshTimer");
     refreshTimer_->setInterval(50);
     refreshTimer_->setSingleShot(true);
 
-    model_ = new CDataItemListModel(CDataItemListModel::Side::Local, entries_, icons_, w_.list);
+    model_ = new CDataItemListModel(CDataItemListModel::Side::Local, entries_, icons_, list_);
     model_->SizeInBytes = [] { return TheProgramSettings().SizeInBytes(); };
     model_->OnCaptionEdited = [this](int row, const std::string& caption) { return lvLocalEdited(row, caption); };
-    w_.list->setModel(model_);
-    w_.list->DetailsView()->setColumnWidth(0, 200);
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(w_.list->DetailsView()),
-                                    static_cast<QAbstractItemView*>(w_.list->ListView())}) {
+    list_->setModel(model_);
+    list_->DetailsView()->setColumnWidth(0, 200);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list_->DetailsView()),
+                                    static_cast<QAbstractItemView*>(list_->ListView())}) {
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         KeyFilter::Install(view, [this](QKeyEvent* event) { return lvLocalKeyDown(event); }, &RefreshKey);
     }
-    connect(w_.list->DetailsView()->header(), &QHeaderView::sectionClicked, this, &LocalPane::lvLocalColumnClick);
-    connect(w_.list, &FileListView::activated, this, [this](int) { lvLocalDblClick(); });
+    connect(list_->DetailsView()->header(), &QHeaderView::sectionClicked, this, &LocalPane::lvLocalColumnClick);
+    connect(list_, &FileListView::activated, this, [this](int) { lvLocalDblClick(); });
+    SetViewStyle(true);
 
-    refreshingLabel_ = new QLabel(QStringLiteral("Refreshing view ...."), w_.files->parentWidget());
-    refreshingLabel_->setObjectName("lblLocalRefreshing");
-    refreshingLabel_->hide();
-    if (auto* footer = w_.bytes->parentWidget()->findChild<QHBoxLayout*>())
-        footer->addWidget(refreshingLabel_);
+    showHidden_ = SettingsStore().ReadBool(kMainForm, kShowHiddenKey, false);
+    Action(Command::ShowHidden)->setChecked(showHidden_);
 
-    const bool showHidden = SettingsStore().ReadBool(kMainForm, kShowHiddenKey, false);
-    w_.showHidden->setChecked(showHidden);
-    connect(w_.showHidden, &QAction::triggered, this, &LocalPane::OnToggleHiddenFiles);
-    connect(w_.explorer, &QAction::triggered, this, &LocalPane::OnExplorer);
-
-    shellModel_ = new QFileSystemModel(w_.tree);
-    shellModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | (showHidden ? QDir::Hidden : QDir::Filters()));
+    shellModel_ = new QFileSystemModel(tree_);
+    shellModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | (showHidden_ ? QDir::Hidden : QDir::Filters()));
     shellModel_->setRootPath(QStringLiteral("/"));
     // Connected before the view's selection model, so the mark is up when that moves the selection.
     const auto beginChange = [this] { ++shellModelChanging_; };
@@ -132,7 +120,7 @@ LocalPane::LocalPane(FtpSession& session, IconCache& icons, const Widgets& widge
     // Rows loaded above the current folder push it out of sight; keep it shown.
     connect(shellModel_, &QFileSystemModel::directoryLoaded, this, [this] {
         SelectShellFolder();
-        w_.tree->scrollTo(w_.tree->selectionModel()->currentIndex());
+        tree_->scrollTo(tree_->selectionModel()->currentIndex());
     });
     connect(shellModel_, &QFileSystemModel::fileRenamed, this,
             [this](const QString& folder, const QString& oldName, const QString& newName) {
@@ -140,16 +128,16 @@ LocalPane::LocalPane(FtpSession& session, IconCache& icons, const Widgets& widge
                 if (QString::fromStdString(currentFolder_) == renamed)
                     ChangeLocalFolder(QDir(folder).filePath(newName).toStdString());
             });
-    w_.tree->setModel(shellModel_);
+    tree_->setModel(shellModel_);
     for (int column = 1; column < shellModel_->columnCount(); ++column)
-        w_.tree->hideColumn(column);
-    w_.tree->setHeaderHidden(true);
+        tree_->hideColumn(column);
+    tree_->setHeaderHidden(true);
     // Folders are renamed in the tree (F2); nothing is dragged from it, and the window takes drops on it.
     shellModel_->setReadOnly(false);
-    w_.tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    w_.tree->setDragDropMode(QAbstractItemView::NoDragDrop);
-    KeyFilter::Install(w_.tree, [this](QKeyEvent* event) { return tvShellKeyDown(event); });
-    connect(w_.tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setDragDropMode(QAbstractItemView::NoDragDrop);
+    KeyFilter::Install(tree_, [this](QKeyEvent* event) { return tvShellKeyDown(event); });
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
         // The model reloads folders in the background; a selection it moves is not the user's choice.
         if (shellModelChanging_ > 0)
             return;
@@ -166,15 +154,7 @@ LocalPane::LocalPane(FtpSession& session, IconCache& icons, const Widgets& widge
     connect(contentWatch_, &FolderContentWatch::contentWritten, this, &LocalPane::OnShellNotify);
     connect(refreshTimer_, &QTimer::timeout, this, &LocalPane::onRefreshTimer);
 
-    connect(w_.refresh, &QAction::triggered, this, &LocalPane::OnRefreshLocal);
-    connect(w_.navigateUp, &QAction::triggered, this, &LocalPane::OnNavigateUpLocal);
-    connect(w_.open, &QAction::triggered, this, &LocalPane::OnOpenShellItem);
-    connect(w_.remove, &QAction::triggered, this, &LocalPane::OnDeleteLocal);
-    connect(w_.properties, &QAction::triggered, this, &LocalPane::OnFileProperties);
-    connect(w_.rename, &QAction::triggered, this, &LocalPane::OnRenameLocal);
-    connect(w_.newFolder, &QAction::triggered, this, &LocalPane::OnNewFolderLocal);
-    connect(w_.shellMenu, &QAction::triggered, this, &LocalPane::OnShellMenu);
-
+    WireFolderBox();
     connect(&session_, &FtpSession::localFolderWanted, this,
             [this](const QString& folder) { ChangeLocalFolder(folder.toStdString()); });
     ChangeLocalFolder(QDir::homePath().toStdString());
@@ -182,8 +162,9 @@ LocalPane::LocalPane(FtpSession& session, IconCache& icons, const Widgets& widge
 }
 
 LocalPane::~LocalPane() {
-    // The entries go before the view does; the view must not draw them meanwhile.
-    model_->SetRowCount(0);
+    // The views and their models go while the entries they show, and the state their signals
+    // reach, are still here.
+    delete splitter_;
 }
 
 void LocalPane::SetSort(int column, bool descending) {
@@ -192,7 +173,7 @@ void LocalPane::SetSort(int column, bool descending) {
 }
 
 void LocalPane::SortList(int column) {
-    SortShownList(*w_.list, *model_, entries_, sortColumn_, sortDescending_, column);
+    SortShownList(*list_, *model_, entries_, sortColumn_, sortDescending_, column);
 }
 
 bool LocalPane::CanCreateFolderHere() const {
@@ -212,17 +193,17 @@ void LocalPane::ChangeLocalFolder(const std::string& path) {
 
 void LocalPane::SelectShellFolder() {
     const QModelIndex index = shellModel_->index(QString::fromStdString(currentFolder_));
-    if (!index.isValid() || index == w_.tree->selectionModel()->currentIndex())
+    if (!index.isValid() || index == tree_->selectionModel()->currentIndex())
         return;
-    const QSignalBlocker quiet(w_.tree->selectionModel());
-    w_.tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    w_.tree->scrollTo(index);
-    w_.tree->expand(index);
-    w_.tree->viewport()->update();
+    const QSignalBlocker quiet(tree_->selectionModel());
+    tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    tree_->scrollTo(index);
+    tree_->expand(index);
+    tree_->viewport()->update();
 }
 
 void LocalPane::oFolderChange() {
-    emit localFolderChanged(QString::fromStdString(currentFolder_));
+    folderBox_->setText(QString::fromStdString(currentFolder_));
     if (currentFolder_ == watchedFolder_)
         return;
     if (!watchedFolder_.empty())
@@ -233,8 +214,7 @@ void LocalPane::oFolderChange() {
     selectionTimer_->start();
     RefreshLocal(currentFolder_);
     SortList(-1);
-    if (w_.syncBrowse->isChecked())
-        RemoteFollowsLocal();
+    emit folderEntered();
 }
 
 void LocalPane::RefreshLocal(const std::string& folder) {
@@ -261,12 +241,12 @@ void LocalPane::RefreshLocal(const std::string& folder) {
 }
 
 int LocalPane::_FillLocalList(const std::string& folder) {
-    return FillLocalEntries(folder, w_.showHidden->isChecked(), entries_, icons_);
+    return FillLocalEntries(folder, showHidden_, entries_, icons_);
 }
 
 std::unique_ptr<CDataItem> LocalPane::AddFileToList(const std::string& folder, const std::string& name,
                                                    bool fetchIcon) {
-    return MakeLocalEntry(folder, name, w_.showHidden->isChecked(), fetchIcon ? &icons_ : nullptr);
+    return MakeLocalEntry(folder, name, showHidden_, fetchIcon ? &icons_ : nullptr);
 }
 
 std::uint32_t LocalPane::AttributesOf(const std::string& path) const {
@@ -307,7 +287,7 @@ void LocalPane::onRefreshTimer() {
                 reselect.select(model_->index(row, 0),
                                 model_->index(row, model_->columnCount() - 1));
         }
-        w_.list->selectionModel()->select(reselect, QItemSelectionModel::ClearAndSelect);
+        list_->selectionModel()->select(reselect, QItemSelectionModel::ClearAndSelect);
     }
     selectionTimer_->start();
 }
@@ -316,7 +296,7 @@ std::vector<CDataItem*> LocalPane::SelectedLocalEntries() const {
     std::vector<CDataItem*> selected;
     if (refreshing_)
         return selected;
-    for (int row : w_.list->SelectedRows()) {
+    for (int row : list_->SelectedRows()) {
         if (CDataItem* item = entries_.Item(row))
             selected.push_back(item);
     }
@@ -342,8 +322,8 @@ void LocalPane::UpdateLocalTotals() {
             bytes += item->Size;
         }
     }
-    w_.files->setText(QString::number(count));
-    w_.bytes->setText(QString::fromStdString(FormatSizeShort(static_cast<double>(bytes))));
+    filesLabel_->setText(QString::number(count));
+    bytesLabel_->setText(QString::fromStdString(FormatSizeShort(static_cast<double>(bytes))));
 }
 
 void LocalPane::lvLocalColumnClick(int section) {
@@ -358,7 +338,7 @@ void LocalPane::OnNavigateUpLocal() {
         return;
     ChangeLocalFolder(folder.absolutePath().toStdString());
     // The folder just left is where the user most likely goes on from.
-    SelectEntryNamed(*w_.list, entries_, left);
+    SelectEntryNamed(*list_, entries_, left);
 }
 
 void LocalPane::OnRefreshLocal() {
@@ -373,7 +353,7 @@ void LocalPane::OnRefreshLocal() {
 }
 
 void LocalPane::OnToggleHiddenFiles() {
-    const bool show = w_.showHidden->isChecked();
+    const bool show = showHidden_;
     SettingsStore().WriteBool(kMainForm, kShowHiddenKey, show);
     shellModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | (show ? QDir::Hidden : QDir::Filters()));
     refreshTimer_->start();

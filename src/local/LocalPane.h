@@ -2,10 +2,11 @@
 
 #include "model/DataItem.h"
 
-#include <QObject>
+#include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,38 +20,55 @@ class QFileSystemModel;
 class QFileSystemWatcher;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
+class QSplitter;
 class QTimer;
+class QToolBar;
 class QTreeView;
-class QWidget;
 
-// The left side of the window: the local folder tree, the list of the current
-// folder (kept up to date while it changes on disk), the local file commands
-// and the local side of synchronised browsing.
-class LocalPane : public QObject {
+// The left side of the window: the local folder tree above the list of the
+// current folder (kept up to date while it changes on disk), the folder box,
+// the footer, and the commands that act on local files.
+class LocalPane : public QWidget {
     Q_OBJECT
 
 public:
-    // The window's widgets and commands this pane drives.
-    struct Widgets {
-        QTreeView* tree = nullptr;
-        FileListView* list = nullptr;
-        QLabel* files = nullptr;
-        QLabel* bytes = nullptr;
-        QAction* refresh = nullptr;
-        QAction* navigateUp = nullptr;
-        QAction* open = nullptr;
-        QAction* remove = nullptr;
-        QAction* properties = nullptr;
-        QAction* rename = nullptr;
-        QAction* newFolder = nullptr;
-        QAction* shellMenu = nullptr;
-        QAction* showHidden = nullptr;
-        QAction* explorer = nullptr;
-        QAction* syncBrowse = nullptr;
+    // The commands of this side.
+    enum class Command {
+        Refresh,
+        NavigateUp,
+        Delete,
+        Rename,
+        NewFolder,
+        Open,
+        Properties,
+        ViewList,
+        ViewDetails,
+        ShellMenu,
+        ShowHidden,
+        Explorer,
     };
 
-    LocalPane(FtpSession& session, IconCache& icons, const Widgets& widgets, QObject* parent = nullptr);
+    LocalPane(FtpSession& session, IconCache& icons, QWidget* parent = nullptr);
     ~LocalPane() override;
+
+    // ---- Widgets and commands: LocalLayout.cpp ----
+    FileListView& List() { return *list_; }
+    QTreeView& FolderTree() { return *tree_; }
+    // The current folder, editable: Enter goes to the folder typed, Escape puts the shown one back.
+    QLineEdit& FolderBox() { return *folderBox_; }
+    // The tree above the list; the window keeps its sizes.
+    QSplitter& Splitter() { return *splitter_; }
+    QAction* Action(Command command) const;
+    // Puts a command of the window into the list's pop-up menu, before one of the pane's.
+    void InsertListCommand(QAction* action, Command before);
+    // Puts a command of the window into the tool bar after one of the pane's, or, with none named,
+    // into a group of its own at the end.
+    void AddToolBarCommand(QAction* action, std::optional<Command> after = std::nullopt);
+    // Enables the commands for the selection and the folder shown, then says so (commandsUpdated).
+    void UpdateCommands();
+    void SetViewStyle(bool details);
+    bool ShowHidden() const { return showHidden_; }
 
     // ---- Folder and list: LocalPane.cpp ----
     std::string LocalFolder() const { return currentFolder_; }
@@ -72,6 +90,7 @@ public:
     std::uint32_t AttributesOf(const std::string& path) const;
     void OnNavigateUpLocal();
     void OnRefreshLocal();
+    // Shows or hides the hidden items ("." names) in the tree and the list, and remembers it.
     void OnToggleHiddenFiles();
     void lvLocalColumnClick(int section);
     // column: 1 name, 2 size, 3 type, 4 date (a header click), -1 re-sort, 0 nothing.
@@ -93,45 +112,49 @@ public:
     void OnShellMenu();
     void OnExplorer();
 
-    // ---- Synchronised browsing, the local side: SyncBrowseCommands.cpp ----
-    void LocalFollowsRemote();
-
 signals:
-    // Synchronised browsing: the remote side should follow to this folder (server form).
-    void remoteFolderWanted(const QString& folder);
-    // The selection settled (shortly after the last change): commands may change.
-    void selectionSettled();
-    // The pane now shows this folder.
-    void localFolderChanged(const QString& folder);
+    // The pane now shows another folder, listed.
+    void folderEntered();
+    // The commands were enabled for the selection and the folder shown.
+    void commandsUpdated();
 
 private:
+    // ---- LocalLayout.cpp ----
+    void BuildWidgets();
+    void CreateActions();
+    void BuildToolBarAndMenus();
+    void WireFolderBox();
+
     void SelectShellFolder();
     void oFolderChange();
     int _FillLocalList(const std::string& folder);
     bool lvLocalKeyDown(QKeyEvent* event);
     bool tvShellKeyDown(QKeyEvent* event);
-    void RemoteFollowsLocal();
-    QWidget* OwnerWindow() const;
 
     FtpSession& session_;
     IconCache& icons_;
-    Widgets w_;
+    QSplitter* splitter_ = nullptr;
+    QTreeView* tree_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLineEdit* folderBox_ = nullptr;
+    FileListView* list_ = nullptr;
+    QLabel* filesLabel_ = nullptr;
+    QLabel* bytesLabel_ = nullptr;
+    QLabel* refreshingLabel_ = nullptr;
+    std::vector<QAction*> actions_;  // by Command
     CDataItemList entries_;
     CDataItemListModel* model_ = nullptr;
     QFileSystemModel* shellModel_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
     FolderContentWatch* contentWatch_ = nullptr;  // writes into the shown files
     QTimer* selectionTimer_ = nullptr;
-    QTimer* remoteFollowLater_ = nullptr;  // the remote side follows once the running operation is over
     QTimer* refreshTimer_ = nullptr;
-    QLabel* refreshingLabel_ = nullptr;
     std::string currentFolder_;
     std::string watchedFolder_;
+    bool showHidden_ = false;
     bool refreshing_ = false;
     bool refreshPending_ = false;
     int shellModelChanging_ = 0;
-    int localFollowCount_ = 0;
-    int remoteFollowCount_ = 0;
     int sortColumn_ = 1;
     bool sortDescending_ = false;
 };

@@ -1,4 +1,5 @@
 #include "config/Config.h"
+#include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "session/FtpSession.h"
 #include "ui/TFormFTP.h"
@@ -20,9 +21,9 @@ void TFormFTP::ApplySettings() {
     LogSettings();
     const int points = TheProgramSettings().DisplayFontSize();
     SetPointSize(memoLog, points);
-    SetPointSize(tvShell, points);
+    SetPointSize(&local_->FolderTree(), points);
     SetPointSize(tvRemote, points);
-    lvLocal->SetFontPointSize(points);
+    local_->List().SetFontPointSize(points);
     lvRemote->SetFontPointSize(points);
     if (lvRemote->CurrentStyle() == FileListView::Style::Details) {
         // Switching the style away and back lays the rows out again for the new font.
@@ -31,8 +32,8 @@ void TFormFTP::ApplySettings() {
     }
     UpdateRemoteListColour();
     lvRemote->update();
-    lvLocal->update();
-    tvShell->viewport()->update();
+    local_->List().update();
+    local_->FolderTree().viewport()->update();
 }
 
 bool TFormFTP::KeepSortSetting() const { return TheProgramSettings().KeepSort(); }

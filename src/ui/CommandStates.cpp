@@ -1,4 +1,5 @@
 #include "local/LocalPane.h"
+#include "local/SyncBrowsing.h"
 #include "model/FileListView.h"
 #include "session/FtpSession.h"
 #include "transfer/RemoteEditing.h"
@@ -29,17 +30,17 @@ void EnableAll(std::initializer_list<QAction*> actions, bool enabled) {
 
 void TFormFTP::SetInitialCommandStates() {
     EnableAll({actionConnect, actionQuickConnect, actionSettings, actionFileExit, actionHelpContents, actionAbout,
-               actionHome, actionRefreshLocal, actionNavigateUpLocal, actionLicense, actionViewLog,
+               actionHome, actionLicense, actionViewLog,
                actionViewFolders, actionFilter, actionFilterForm, actionGetVersion, actionConnectMenu},
               true);
-    EnableAll({actionNewFolderLocal, actionDisconnect, actionRenameRemote, actionOpenRemote, actionEditLocal,
-               actionEditRemote, actionRenameLocal, actionDeleteRemote, actionSiteChmod, actionDeleteLocal,
-               actionProperties, actionNewFolderRemote, actionRemoteSize, actionDownload, actionUpload,
+    EnableAll({actionDisconnect, actionRenameRemote, actionOpenRemote, actionEditLocal,
+               actionEditRemote, actionDeleteRemote, actionSiteChmod,
+               actionNewFolderRemote, actionRemoteSize, actionDownload, actionUpload,
                actionRefreshRemote, actionNavigateUpRemote, actionSitePassword, actionViewSite,
-               actionRemoteStartup, actionSyncBrowse},
+               actionRemoteStartup},
               false);
     transfers_->SetCompressionOn(false);
-    actionSyncBrowse->setChecked(false);
+    ShowSyncBrowsing();
 }
 
 void TFormFTP::SetViewStyle(FileListView* list, QAction* listAction, QAction* detailsAction, bool details) {
@@ -75,15 +76,17 @@ void TFormFTP::UpdateRemoteCommands() {
 }
 
 void TFormFTP::UpdateLocalCommands() {
-    const QList<int> selected = lvLocal->SelectedRows();
-    const bool one = selected.size() == 1;
+    const FileListView& list = local_->List();
+    const QList<int> selected = list.SelectedRows();
     actionUpload->setEnabled(IsConnected() && !ReadOnlyConnection() && !selected.isEmpty());
-    EnableAll({actionDeleteLocal, actionShellMenu}, !selected.isEmpty());
-    EnableAll({actionRenameLocal, actionProperties, actionOpen}, one);
-    actionNewFolderLocal->setEnabled(local_->CanCreateFolderHere());
-    const QAbstractItemModel* model = lvLocal->model();
-    actionEditLocal->setEnabled(
-        one && model && IsTextFileName(model->data(model->index(selected.front(), 0)).toString().toStdString()));
+    const QAbstractItemModel* model = list.model();
+    actionEditLocal->setEnabled(selected.size() == 1 && model &&
+                                IsTextFileName(model->data(model->index(selected.front(), 0)).toString().toStdString()));
+}
+
+void TFormFTP::ShowSyncBrowsing() {
+    actionSyncBrowse->setEnabled(syncBrowse_->Available());
+    actionSyncBrowse->setChecked(syncBrowse_->IsOn());
 }
 
 void TFormFTP::SetConnectionCommands(bool connected) {
@@ -100,7 +103,7 @@ void TFormFTP::SetConnectionCommands(bool connected) {
               false);
     actionCompress->setEnabled(!connected || !readOnly);
     UpdateRemoteListColour();
-    UpdateLocalCommands();
+    local_->UpdateCommands();
 }
 
 void TFormFTP::UpdateRemoteListColour() {

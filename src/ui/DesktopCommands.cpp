@@ -1,20 +1,15 @@
 // What a Linux desktop user expects of the window beyond its commands: the keyboard table, the
-// Local and Remote menus that show it, icons from the desktop's theme, the local folder box, the
-// hint in the empty remote pane and a minimum size.
+// Local and Remote menus that show it, icons from the desktop's theme, the hint in the empty
+// remote pane and a minimum size.
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
-#include "model/KeyFilter.h"
 #include "session/FtpSession.h"
 #include "ui/ShortcutTable.h"
 #include "ui/TFormFTP.h"
-#include "ui/UiFacade.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,38 +36,20 @@ constexpr ThemeIcon kThemeIcons[] = {
     {&TFormFTP::actionDisconnect, "network-disconnect"},
     {&TFormFTP::actionSettings, "preferences-system"},
     {&TFormFTP::actionFileExit, "application-exit"},
-    {&TFormFTP::actionRefreshLocal, "view-refresh"},
     {&TFormFTP::actionRefreshRemote, "view-refresh"},
-    {&TFormFTP::actionNavigateUpLocal, "go-up"},
     {&TFormFTP::actionNavigateUpRemote, "go-up"},
-    {&TFormFTP::actionDeleteLocal, "edit-delete"},
     {&TFormFTP::actionDeleteRemote, "edit-delete"},
-    {&TFormFTP::actionRenameLocal, "edit-rename"},
     {&TFormFTP::actionRenameRemote, "edit-rename"},
-    {&TFormFTP::actionNewFolderLocal, "folder-new"},
     {&TFormFTP::actionNewFolderRemote, "folder-new"},
-    {&TFormFTP::actionOpen, "document-open"},
     {&TFormFTP::actionOpenRemote, "document-open"},
     {&TFormFTP::actionEditLocal, "accessories-text-editor"},
     {&TFormFTP::actionEditRemote, "accessories-text-editor"},
-    {&TFormFTP::actionProperties, "document-properties"},
     {&TFormFTP::actionDownload, "go-previous"},
     {&TFormFTP::actionUpload, "go-next"},
     {&TFormFTP::actionHelpContents, "help-contents"},
     {&TFormFTP::actionAbout, "help-about"},
     {&TFormFTP::actionHome, "go-home"},
-    {&TFormFTP::actionShowHidden, "view-hidden"},
 };
-
-// "~" is the home folder; a relative path is taken from the folder shown.
-QString TypedFolder(const QString& typed, const std::string& shownFolder) {
-    QString path = typed.trimmed();
-    if (path == "~" || path.startsWith("~/"))
-        path = QDir::homePath() + path.mid(1);
-    if (QDir::isRelativePath(path))
-        path = QDir(QString::fromStdString(shownFolder)).filePath(path);
-    return QDir::cleanPath(path);
-}
 
 }  // namespace
 
@@ -94,11 +71,11 @@ void TFormFTP::SetUpDesktopCommands() {
             lbCurrentFolder->setFocus(Qt::ShortcutFocusReason);
             lbCurrentFolder->lineEdit()->selectAll();
         } else {
-            editLocalFolder->setFocus(Qt::ShortcutFocusReason);
-            editLocalFolder->selectAll();
+            local_->FolderBox().setFocus(Qt::ShortcutFocusReason);
+            local_->FolderBox().selectAll();
         }
     });
-    mnuView->insertAction(actionShowHidden, actionGoToFolder);
+    mnuView->insertAction(local_->Action(LocalPane::Command::ShowHidden), actionGoToFolder);
 
     // Each command's shortcut, shown beside it in the menus; the pane commands act only in their pane.
     for (const ShortcutEntry& entry : ShortcutTable()) {
@@ -112,11 +89,11 @@ void TFormFTP::SetUpDesktopCommands() {
             addAction(action);
             break;
         case ShortcutScope::LocalSide:
-            tvShell->addAction(action);
+            local_->FolderTree().addAction(action);
             [[fallthrough]];
         case ShortcutScope::LocalList:
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            lvLocal->addAction(action);
+            local_->List().addAction(action);
             break;
         case ShortcutScope::RemoteSide:
             tvRemote->addAction(action);
@@ -140,9 +117,12 @@ void TFormFTP::SetUpDesktopCommands() {
     };
     auto* mnuLocal = new QMenu("&Local", this);
     mnuLocal->setObjectName("mnuLocal");
-    fill(mnuLocal, {actionOpen, actionEditLocal, actionRenameLocal, actionDeleteLocal, actionNewFolderLocal, nullptr,
-                    actionRefreshLocal, actionNavigateUpLocal, actionSyncBrowse, nullptr, actionViewListLocal,
-                    actionViewReportLocal, nullptr, actionProperties, actionExplorer});
+    const LocalPane& local = *local_;
+    using L = LocalPane::Command;
+    fill(mnuLocal, {local.Action(L::Open), actionEditLocal, local.Action(L::Rename), local.Action(L::Delete),
+                    local.Action(L::NewFolder), nullptr, local.Action(L::Refresh), local.Action(L::NavigateUp),
+                    actionSyncBrowse, nullptr, local.Action(L::ViewList), local.Action(L::ViewDetails), nullptr,
+                    local.Action(L::Properties), local.Action(L::Explorer)});
     auto* mnuRemote = new QMenu("&Remote", this);
     mnuRemote->setObjectName("mnuRemote");
     fill(mnuRemote, {actionOpenRemote, actionEditRemote, actionRenameRemote, actionDeleteRemote,
@@ -154,28 +134,7 @@ void TFormFTP::SetUpDesktopCommands() {
     menuBar()->insertMenu(afterView, mnuLocal);
     menuBar()->insertMenu(afterView, mnuRemote);
 
-    // The local folder box follows the pane; a folder typed into it is entered with Enter.
-    editLocalFolder->setText(QString::fromStdString(local_->LocalFolder()));
-    connect(local_, &LocalPane::localFolderChanged, editLocalFolder, &QLineEdit::setText);
-    connect(editLocalFolder, &QLineEdit::returnPressed, this, [this] {
-        const QString folder = TypedFolder(editLocalFolder->text(), local_->LocalFolder());
-        if (!QFileInfo(folder).isDir()) {
-            ErrorBox("The folder '" + folder.toStdString() + "' does not exist.");
-            editLocalFolder->selectAll();
-            return;
-        }
-        local_->ChangeLocalFolder(folder.toStdString());
-        lvLocal->ActiveView()->setFocus(Qt::OtherFocusReason);
-    });
-    KeyFilter::Install(editLocalFolder, [this](QKeyEvent* event) {
-        if (event->key() != Qt::Key_Escape)
-            return false;
-        editLocalFolder->setText(QString::fromStdString(local_->LocalFolder()));
-        return true;
-    });
-
     // Name takes the width the window gains.
-    lvLocal->SetFillColumn(0);
     lvRemote->SetFillColumn(0);
 
     lvRemote->SetPlaceholderText(kNotConnectedHint);

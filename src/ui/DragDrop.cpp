@@ -22,7 +22,7 @@
 DragDrop::DragDrop(TFormFTP& window) : QObject(&window), w_(window) {
     setObjectName("DragDrop");
     runDrag = [](QDrag& drag) { return drag.exec(Qt::CopyAction | Qt::MoveAction); };
-    for (FileListView* list : {w_.lvLocal, w_.lvRemote}) {
+    for (FileListView* list : {&w_.Local().List(), w_.lvRemote}) {
         for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list->DetailsView()),
                                         static_cast<QAbstractItemView*>(list->ListView())}) {
             view->setDragEnabled(true);
@@ -30,19 +30,19 @@ DragDrop::DragDrop(TFormFTP& window) : QObject(&window), w_(window) {
         }
     }
     // The remote list takes drops only while connected; the remote pane switches that.
-    w_.lvLocal->SetAcceptDrops(true);
-    for (QTreeView* tree : {w_.tvShell, w_.tvRemote}) {
+    w_.Local().List().SetAcceptDrops(true);
+    for (QTreeView* tree : {&w_.Local().FolderTree(), w_.tvRemote}) {
         tree->viewport()->setAcceptDrops(true);
         tree->viewport()->installEventFilter(this);
     }
 }
 
 bool DragDrop::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == w_.tvShell->viewport())
+    if (watched == w_.Local().FolderTree().viewport())
         return LocalTreeEvent(event);
     if (watched == w_.tvRemote->viewport())
         return RemoteTreeEvent(event);
-    for (FileListView* list : {w_.lvLocal, w_.lvRemote}) {
+    for (FileListView* list : {&w_.Local().List(), w_.lvRemote}) {
         for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list->DetailsView()),
                                         static_cast<QAbstractItemView*>(list->ListView())}) {
             if (watched != view->viewport())
@@ -57,7 +57,7 @@ bool DragDrop::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseMove:
                 return ListMouseMove(list, view, static_cast<QMouseEvent*>(event));
             default:
-                return list == w_.lvLocal ? LocalListEvent(view, event) : RemoteListEvent(view, event);
+                return list == &w_.Local().List() ? LocalListEvent(view, event) : RemoteListEvent(view, event);
             }
         }
     }
@@ -71,7 +71,7 @@ void DragDrop::ListMouseDown(QMouseEvent* event) {
 }
 
 bool DragDrop::ListMouseMove(FileListView* list, QAbstractItemView* view, QMouseEvent* event) {
-    const Qt::MouseButtons buttons = list == w_.lvLocal ? Qt::LeftButton | Qt::RightButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = list == &w_.Local().List() ? Qt::LeftButton | Qt::RightButton : Qt::LeftButton;
     if (!pressed_ || (event->buttons() & buttons) == 0)
         return false;
     const QPoint moved = event->position().toPoint() - pressPoint_;
@@ -89,7 +89,7 @@ bool DragDrop::ListMouseMove(FileListView* list, QAbstractItemView* view, QMouse
 void DragDrop::StartDrag(FileListView* list, QAbstractItemView* view) {
     auto* data = new QMimeData;
     workingSelection_.Clear();
-    if (list == w_.lvLocal) {
+    if (list == &w_.Local().List()) {
         QList<QUrl> urls;
         for (const CDataItem* item : w_.Local().SelectedLocalEntries()) {
             workingSelection_.AddCopy(*item);

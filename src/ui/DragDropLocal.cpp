@@ -53,7 +53,7 @@ Qt::DropAction DragDrop::LocalListEffect(QAbstractItemView* view, QDropEvent* ev
     if (IsBusy() || origin == Origin::Refused)
         return Qt::IgnoreAction;
     // The selection shows the folder a drop would land in.
-    QItemSelectionModel* selection = w_.lvLocal->selectionModel();
+    QItemSelectionModel* selection = w_.Local().List().selectionModel();
     selection->clearSelection();
     LocalPane& local = w_.Local();
     const QModelIndex index = view->indexAt(event->position().toPoint());
@@ -124,7 +124,7 @@ bool DragDrop::LocalTreeEvent(QEvent* event) {
         return true;
     }
     // Hovering marks no node: a selected node is the folder the local side shows.
-    const QModelIndex index = w_.tvShell->indexAt(drag->position().toPoint());
+    const QModelIndex index = w_.Local().FolderTree().indexAt(drag->position().toPoint());
     const std::string folder = index.data(QFileSystemModel::FilePathRole).toString().toStdString();
     Qt::DropAction effect = Qt::IgnoreAction;
     if (!IsBusy() && !folder.empty()) {

@@ -1,3 +1,4 @@
+#include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "ui/TFormFTP.h"
 #include "ui/UiFacade.h"
@@ -31,16 +32,6 @@ void TFormFTP::CreateActions() {
     make(actionFileExit, "actionFileExit", "E&xit", "File", QStyle::SP_DialogCloseButton);
     make(actionEditLocal, "actionEditLocal", "Edit", "File");
     make(actionEditRemote, "actionEditRemote", "Edit", "File");
-    make(actionShellMenu, "actionShellMenu", "Shell menu", "File");
-    make(actionRefreshLocal, "actionRefreshLocal", "Refresh", "Local", QStyle::SP_BrowserReload);
-    make(actionNavigateUpLocal, "actionNavigateUpLocal", "Navigate Up", "Local", QStyle::SP_FileDialogToParent);
-    make(actionDeleteLocal, "actionDeleteLocal", "Delete", "Local", QStyle::SP_TrashIcon);
-    make(actionRenameLocal, "actionRenameLocal", "Rename", "Local", QStyle::SP_FileLinkIcon);
-    make(actionNewFolderLocal, "actionNewFolderLocal", "New Folder", "Local", QStyle::SP_FileDialogNewFolder);
-    make(actionOpen, "actionOpen", "Open", "Local");
-    make(actionProperties, "actionProperties", "Properties", "Local");
-    make(actionViewListLocal, "actionViewListLocal", "List", "Local");
-    make(actionViewReportLocal, "actionViewReportLocal", "Details", "Local");
     make(actionSyncBrowse, "actionSyncBrowse", "Synchronised browsing", "Local", QStyle::SP_CommandLink);
     make(actionRefreshRemote, "actionRefreshRemote", "Refresh", "Remote", QStyle::SP_BrowserReload);
     make(actionNavigateUpRemote, "actionNavigateUpRemote", "Navigate Up", "Remote", QStyle::SP_FileDialogToParent);
@@ -70,13 +61,10 @@ void TFormFTP::CreateActions() {
     make(actionLicense, "actionLicense", "License", "Help");
     make(actionGetVersion, "actionGetVersion", "Check for newer version", "Help");
     make(actionAbout, "actionAbout", "About", "Help");
-    make(actionShowHidden, "actionShowHidden", "Show hidden files", "View");
-    make(actionExplorer, "actionExplorer", "Open containing folder", "Local");
 
     actionCompress->setCheckable(true);
     actionFilter->setCheckable(true);
     actionSyncBrowse->setCheckable(true);
-    actionShowHidden->setCheckable(true);
     actionQuickConnect->setToolTip("Connect to a remote site without a connection definition");
     actionRemoteSize->setToolTip("Calculate the size of the selected items");
     actionSiteChmod->setToolTip("Change the attributes of files on the server");
@@ -106,10 +94,6 @@ void TFormFTP::CreateActions() {
     connect(actionViewFolders, &QAction::triggered, this, &TFormFTP::ShowServerFolders);
     connect(actionTogglePane, &QAction::triggered, this, &TFormFTP::TogglePane);
     connect(actionHidePane, &QAction::triggered, this, &TFormFTP::HidePane);
-    connect(actionViewListLocal, &QAction::triggered, this,
-            [this] { SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, false); });
-    connect(actionViewReportLocal, &QAction::triggered, this,
-            [this] { SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true); });
     connect(actionViewListRemote, &QAction::triggered, this,
             [this] { SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, false); });
     connect(actionViewReportRemote, &QAction::triggered, this,
@@ -140,7 +124,7 @@ void TFormFTP::BuildMenusAndToolBars() {
     mnuView->addAction(actionHidePane);
     mnuView->addSeparator();
     mnuView->addAction(actionViewSite);
-    mnuView->addAction(actionShowHidden);
+    mnuView->addAction(local_->Action(LocalPane::Command::ShowHidden));
 
     QMenu* mnuSite = menuBar()->addMenu("&Site");
     mnuSite->addAction(actionSiteChmod);
@@ -169,15 +153,8 @@ void TFormFTP::BuildMenusAndToolBars() {
     tbCommands->addAction(actionCompress);
     tbCommands->addAction(actionSyncBrowse);
 
-    tbLocal->addAction(actionNavigateUpLocal);
-    tbLocal->addAction(actionRefreshLocal);
-    tbLocal->addAction(actionSyncBrowse);
-    tbLocal->addSeparator();
-    tbLocal->addAction(actionRenameLocal);
-    tbLocal->addAction(actionDeleteLocal);
-    tbLocal->addAction(actionNewFolderLocal);
-    tbLocal->addSeparator();
-    tbLocal->addAction(actionUpload);
+    local_->AddToolBarCommand(actionSyncBrowse, LocalPane::Command::Refresh);
+    local_->AddToolBarCommand(actionUpload);
 
     // The list pop-up menus offer each pane's commands.
     const auto popup = [](FileListView* list, std::initializer_list<QAction*> actions) {
@@ -187,13 +164,8 @@ void TFormFTP::BuildMenusAndToolBars() {
             for (QAction* action : actions) view->addAction(action);
         }
     };
-    // "Explorer" opens the current folder in the desktop's file manager.
-    auto* explorer = new QAction("Explorer", this);
-    explorer->setObjectName("mnuExplorer");
-    connect(explorer, &QAction::triggered, actionExplorer, &QAction::trigger);
-    popup(lvLocal, {actionOpen, actionEditLocal, actionUpload, actionShellMenu, explorer, actionRenameLocal,
-                    actionDeleteLocal, actionNewFolderLocal, actionRefreshLocal, actionNavigateUpLocal,
-                    actionViewListLocal, actionViewReportLocal, actionProperties});
+    for (QAction* action : {actionEditLocal, actionUpload})
+        local_->InsertListCommand(action, LocalPane::Command::ShellMenu);
     popup(lvRemote, {actionOpenRemote, actionEditRemote, actionDownload, actionRenameRemote, actionDeleteRemote,
                      actionNewFolderRemote, actionRefreshRemote, actionNavigateUpRemote, actionSiteChmod,
                      actionRemoteSize, actionRemoteStartup, actionViewListRemote, actionViewReportRemote});

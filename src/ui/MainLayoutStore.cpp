@@ -51,7 +51,7 @@ void TFormFTP::RestoreLayout() {
         local_->SetSort(1, false);
     for (int column = 0; column < kLocalColumns; ++column) {
         const int width = store.ReadInteger(kSection, ColumnKey(column), kKeepBuiltInWidth);
-        if (width != kKeepBuiltInWidth) lvLocal->DetailsView()->setColumnWidth(column, width);
+        if (width != kKeepBuiltInWidth) local_->List().DetailsView()->setColumnWidth(column, width);
     }
     for (int column = 0; column < lvRemote->model()->columnCount(); ++column) {
         const int width = store.ReadInteger(kSection, RemoteColumnKey(column), kKeepBuiltInWidth);
@@ -73,7 +73,8 @@ void TFormFTP::SaveLayout() {
             kSection, "Position",
             FormatPosition({frame.top() - desktop.top(), frame.left() - desktop.left(), frame.width(), frame.height()})));
         for (int column = 0; column < kLocalColumns; ++column) {
-            WriteOrThrow(store.WriteInteger(kSection, ColumnKey(column), lvLocal->DetailsView()->columnWidth(column)));
+            WriteOrThrow(
+                store.WriteInteger(kSection, ColumnKey(column), local_->List().DetailsView()->columnWidth(column)));
         }
         WriteOrThrow(store.WriteBool(kSection, "LSortDir", local_->SortDescending()));
         WriteOrThrow(store.WriteBool(kSection, "RSortDir", remote_->SortDescending()));
@@ -90,7 +91,7 @@ void TFormFTP::SaveLayout() {
 }
 
 void TFormFTP::RestoreSplitters() {
-    for (QSplitter* splitter : {SplitterMain, SplitterLeft, SplitterRight}) {
+    for (QSplitter* splitter : {SplitterMain, &local_->Splitter(), SplitterRight}) {
         const QStringList parts =
             QString::fromStdString(SettingsStore().ReadString(kSection, SplitterKey(splitter), "")).split(',');
         QList<int> sizes;
@@ -105,7 +106,7 @@ void TFormFTP::RestoreSplitters() {
 }
 
 void TFormFTP::SaveSplitters() {
-    for (QSplitter* splitter : {SplitterMain, SplitterLeft, SplitterRight}) {
+    for (QSplitter* splitter : {SplitterMain, &local_->Splitter(), SplitterRight}) {
         QStringList parts;
         for (const int size : splitter->sizes()) parts << QString::number(size);
         SettingsStore().WriteString(kSection, SplitterKey(splitter), parts.join(',').toStdString());

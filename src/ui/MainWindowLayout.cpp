@@ -1,4 +1,6 @@
+#include "local/LocalPane.h"
 #include "model/FileListView.h"
+#include "model/PaneLayout.h"
 #include "ui/TFormFTP.h"
 
 #include <QComboBox>
@@ -6,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSizePolicy>
@@ -14,7 +15,6 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -27,28 +27,6 @@ QStandardItemModel* ColumnModel(const QStringList& captions, QObject* parent) {
     return model;
 }
 
-QLabel* FooterValue(const char* hint, QWidget* parent) {
-    auto* label = new QLabel("0", parent);
-    label->setToolTip(hint);
-    label->setMinimumWidth(60);
-    label->setFrameShape(QFrame::StyledPanel);
-    return label;
-}
-
-QHBoxLayout* TightRow() {
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(4);
-    return row;
-}
-
-QVBoxLayout* TightColumn(QWidget* owner) {
-    auto* column = new QVBoxLayout(owner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return column;
-}
-
 }  // namespace
 
 void TFormFTP::BuildLayout() {
@@ -56,47 +34,8 @@ void TFormFTP::BuildLayout() {
     SplitterMain->setObjectName("SplitterMain");
     setCentralWidget(SplitterMain);
 
-    // Left: local folder tree above the local list.
-    SplitterLeft = new QSplitter(Qt::Vertical, SplitterMain);
-    SplitterLeft->setObjectName("SplitterLeft");
-    tvShell = new QTreeView(SplitterLeft);
-    tvShell->setObjectName("tvShell");
-    tvShell->setModel(ColumnModel({"Folders"}, tvShell));
-    tvShell->setHeaderHidden(true);
-
-    auto* localPane = new QWidget(SplitterLeft);
-    auto* localColumn = TightColumn(localPane);
-    tbLocal = new QToolBar("Local", localPane);
-    tbLocal->setObjectName("tbLocal");
-    tbLocal->setIconSize(QSize(16, 16));
-    tbLocal->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto* localFolderRow = TightRow();
-    auto* lblLocalFolder = new QLabel("Current Folder", localPane);
-    editLocalFolder = new QLineEdit(localPane);
-    editLocalFolder->setObjectName("editLocalFolder");
-    editLocalFolder->setToolTip("The folder listed below; type another one and press Enter to go there");
-    lblLocalFolder->setBuddy(editLocalFolder);
-    localFolderRow->addWidget(lblLocalFolder);
-    localFolderRow->addWidget(editLocalFolder, 1);
-    lvLocal = new FileListView(localPane);
-    lvLocal->setObjectName("lvLocal");
-    lvLocal->setModel(ColumnModel({"Name", "Size", "Type", "Date", "Time"}, lvLocal));
-    auto* localFooter = TightRow();
-    lblLocalFiles = FooterValue("Number of items in current folder, or the number of selected files", localPane);
-    lblLocalFiles->setObjectName("lblLocalFiles");
-    lblLocalBytes = FooterValue("Number of bytes in current folder, or in the selected files", localPane);
-    lblLocalBytes->setObjectName("lblLocalBytes");
-    localFooter->addWidget(new QLabel("Items", localPane));
-    localFooter->addWidget(lblLocalFiles);
-    localFooter->addWidget(new QLabel("Size", localPane));
-    localFooter->addWidget(lblLocalBytes);
-    localFooter->addStretch();
-    localColumn->addWidget(tbLocal);
-    localColumn->addLayout(localFolderRow);
-    localColumn->addWidget(lvLocal, 1);
-    localColumn->addLayout(localFooter);
-    SplitterLeft->setStretchFactor(0, 2);
-    SplitterLeft->setStretchFactor(1, 3);
+    // Left: the local pane, its folder tree above its list.
+    local_ = new LocalPane(*session_, *iconCache_, SplitterMain);
 
     // Right: header, folder box with the busy label, log/tree pages above the remote list.
     auto* remoteSide = new QWidget(SplitterMain);

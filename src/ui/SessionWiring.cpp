@@ -3,6 +3,7 @@
 #include "ui/TFormFTP.h"
 
 #include "local/LocalPane.h"
+#include "local/SyncBrowsing.h"
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
@@ -67,12 +68,11 @@ void TFormFTP::WireSession() {
                 actionConnect->trigger();
         }));
 
-    connect(remote_, &RemotePane::folderEntered, this, [this](bool follow) {
-        if (follow && actionSyncBrowse->isChecked())
-            local_->LocalFollowsRemote();
-    });
-    connect(local_, &LocalPane::remoteFolderWanted, this,
+    connect(remote_, &RemotePane::folderEntered, syncBrowse_, &SyncBrowsing::RemoteFolderEntered);
+    connect(syncBrowse_, &SyncBrowsing::remoteFolderWanted, this,
             [this](const QString& folder) { remote_->ChangeRemoteFolder(folder.toStdString(), true, false); });
+    connect(syncBrowse_, &SyncBrowsing::changed, this, &TFormFTP::ShowSyncBrowsing);
+    connect(actionSyncBrowse, &QAction::triggered, syncBrowse_, &SyncBrowsing::SetOn);
     connect(remote_, &RemotePane::selectionSettled, this, &TFormFTP::UpdateRemoteCommands);
 
     auto* site = new SiteCommands(session, *remote_, this);
@@ -80,7 +80,7 @@ void TFormFTP::WireSession() {
     connect(actionViewSite, &QAction::triggered, site, &SiteCommands::OnSiteWindow);
     connect(actionSiteChmod, &QAction::triggered, remote_, &RemotePane::OnSiteChangeAttributes);
     connect(btnAbort, &QPushButton::clicked, remote_, &RemotePane::btnAbortClick);
-    connect(local_, &LocalPane::selectionSettled, this, &TFormFTP::UpdateLocalCommands);
+    connect(local_, &LocalPane::commandsUpdated, this, &TFormFTP::UpdateLocalCommands);
 }
 
 void TFormFTP::OnConnectionStateChanged(bool connected) {
@@ -91,8 +91,6 @@ void TFormFTP::OnConnectionStateChanged(bool connected) {
     if (!inFirstShow_)
         QCoreApplication::processEvents();
     SetConnectionCommands(connected);
-    actionSyncBrowse->setEnabled(connected && !details.RemoteFolder.empty() && !details.LocalFolder.empty());
-    actionSyncBrowse->setChecked(false);
     if (connected) {
         actionCompress->setEnabled(!details.ReadOnly);
     } else {

@@ -1,6 +1,7 @@
 #include "ui/TFormFTP.h"
 
 #include "local/LocalPane.h"
+#include "local/SyncBrowsing.h"
 #include "model/FileListView.h"
 #include "model/IconCache.h"
 #include "model/RemoteColumnWidths.h"
@@ -41,25 +42,20 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     setObjectName("FormFTP");
     setWindowTitle("Parvane");
     session_ = new FtpSession(this);
+    iconCache_ = std::make_unique<IconCache>();
     BuildLayout();
     CreateActions();
     BuildMenusAndToolBars();
     CreateTimers();
     RestoreSplitters();
-    SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true);
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);
-    iconCache_ = std::make_unique<IconCache>();
     remote_ = new RemotePane(*session_, *iconCache_,
                              {lvRemote, tvRemote, lbCurrentFolder, lblFiles, lblBytes, lblTotalSize,
                               actionRefreshRemote, actionNavigateUpRemote, actionRenameRemote, actionDeleteRemote,
                               actionNewFolderRemote, actionRemoteSize},
                              this);
-    local_ = new LocalPane(*session_, *iconCache_,
-                           {tvShell, lvLocal, lblLocalFiles, lblLocalBytes, actionRefreshLocal, actionNavigateUpLocal,
-                            actionOpen, actionDeleteLocal, actionProperties, actionRenameLocal, actionNewFolderLocal,
-                            actionShellMenu, actionShowHidden, actionExplorer, actionSyncBrowse},
-                           this);
+    syncBrowse_ = new SyncBrowsing(*session_, *local_, this);
     WireSession();
     WireTransfers();
     LogSystemInfo();
@@ -74,12 +70,13 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFormFTP::~TFormFTP() {
-    lvLocal->SetAcceptDrops(false);
+    local_->List().SetAcceptDrops(false);
     SaveSplitters();
     // The panes and the session go before the widgets they drive, and the drag handling that
     // watches those widgets before them.
     delete findChild<DragDrop*>();
     delete transfers_;  // its editor watches end before the copies they watch go
+    delete syncBrowse_;
     delete local_;
     delete remote_;
     delete session_;
@@ -116,8 +113,7 @@ void TFormFTP::showEvent(QShowEvent* event) {
     inFirstShow_ = true;
     session_->ShowConnectionState(false);
     inFirstShow_ = false;
-    const bool localDetails = lvLocal->CurrentStyle() == FileListView::Style::Details;
-    SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, localDetails);
+    local_->SetViewStyle(local_->List().CurrentStyle() == FileListView::Style::Details);
     const bool remoteDetails = lvRemote->CurrentStyle() == FileListView::Style::Details;
     SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, remoteDetails);
     mStartupTimer->start();

@@ -18,7 +18,6 @@ class LocalPane;
 class QAction;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,6 +27,7 @@ class QTimer;
 class QToolBar;
 class QTreeView;
 class RemotePane;
+class SyncBrowsing;
 class TformQuick;
 class TransferService;
 
@@ -45,6 +45,7 @@ public:
     FtpSession& Session() { return *session_; }
     RemotePane& Remote() { return *remote_; }
     LocalPane& Local() { return *local_; }
+    SyncBrowsing& SyncBrowse() { return *syncBrowse_; }
 
     // ---- Transfers, copies of remote files and editing: src/ui/TransferWiring.cpp ----
     TransferService& Transfers() { return *transfers_; }
@@ -65,14 +66,7 @@ public:
     QMenu* mnuView = nullptr;
     QMenu* mnuHelp = nullptr;
     QSplitter* SplitterMain = nullptr;
-    QSplitter* SplitterLeft = nullptr;
     QSplitter* SplitterRight = nullptr;
-    QTreeView* tvShell = nullptr;
-    QToolBar* tbLocal = nullptr;
-    QLineEdit* editLocalFolder = nullptr;  // the local current folder, editable
-    FileListView* lvLocal = nullptr;
-    QLabel* lblLocalFiles = nullptr;
-    QLabel* lblLocalBytes = nullptr;
     QLabel* lblRemoteHeader = nullptr;
     QLabel* lblCurrentFolder = nullptr;
     QComboBox* lbCurrentFolder = nullptr;
@@ -96,7 +90,6 @@ public:
 
     // ---- Commands and their states: src/ui/MainCommands.cpp, src/ui/CommandHandlers.cpp ----
     void UpdateRemoteCommands();
-    void UpdateLocalCommands();
     // The command table for the connection state; a change of the session's state applies it.
     void SetConnectionCommands(bool connected);
     bool IsConnected() const;
@@ -126,17 +119,6 @@ public:
     QAction* actionFileExit = nullptr;
     QAction* actionEditLocal = nullptr;
     QAction* actionEditRemote = nullptr;
-    QAction* actionShellMenu = nullptr;
-    QAction* actionRefreshLocal = nullptr;
-    QAction* actionNavigateUpLocal = nullptr;
-    QAction* actionDeleteLocal = nullptr;
-    QAction* actionRenameLocal = nullptr;
-    QAction* actionNewFolderLocal = nullptr;
-    QAction* actionOpen = nullptr;
-    QAction* actionProperties = nullptr;
-    QAction* actionViewListLocal = nullptr;
-    QAction* actionViewReportLocal = nullptr;
-    QAction* actionSyncBrowse = nullptr;
     QAction* actionRefreshRemote = nullptr;
     QAction* actionNavigateUpRemote = nullptr;
     QAction* actionRenameRemote = nullptr;
@@ -166,8 +148,6 @@ public:
     QAction* actionGetVersion = nullptr;
     QAction* actionAbout = nullptr;
     QAction* actionConnectMenu = nullptr;  // the "Connect" item of the File menu
-    QAction* actionShowHidden = nullptr;
-    QAction* actionExplorer = nullptr;
     QAction* actionGoToFolder = nullptr;  // the cursor into the current-folder box of the side in use
 
     // ---- Download and upload commands: src/ui/TransferCommands.cpp ----
@@ -219,6 +199,10 @@ private:
     // Wires the session's signals to the window and the panes: src/ui/SessionWiring.cpp.
     void WireSession();
     void OnConnectionStateChanged(bool connected);
+    // The window's commands that follow the local pane's selection: Upload and Edit.
+    void UpdateLocalCommands();
+    // actionSyncBrowse shows whether synchronised browsing is available and on.
+    void ShowSyncBrowsing();
     void OpenDefinition(const std::string& name, bool onlyWithServer);
     // Keeps the remote list's column widths in the definition in use and in its stored keys.
     void SaveRemoteColumnWidths();
@@ -253,6 +237,8 @@ private:
     std::unique_ptr<IconCache> iconCache_;
     RemotePane* remote_ = nullptr;
     LocalPane* local_ = nullptr;
+    SyncBrowsing* syncBrowse_ = nullptr;
+    QAction* actionSyncBrowse = nullptr;
     TransferService* transfers_ = nullptr;
     bool shownOnce_ = false;
     bool inFirstShow_ = false;

@@ -34,7 +34,7 @@ void TFormFTP::SetTransferLock(bool locked) {
     actionRefreshRemote->setEnabled(!locked && IsConnected());
     if (!locked)
         UpdateRemoteCommands();
-    for (FileListView* list : {lvLocal, lvRemote}) {
+    for (FileListView* list : {&local_->List(), lvRemote}) {
         for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list->DetailsView()),
                                         static_cast<QAbstractItemView*>(list->ListView())})
             view->setContextMenuPolicy(locked ? Qt::NoContextMenu : Qt::ActionsContextMenu);

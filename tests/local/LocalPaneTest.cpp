@@ -16,15 +16,21 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
+#include <QSignalSpy>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QtGlobal>
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -33,24 +39,13 @@ namespace {
 class LocalPaneTest : public ::testing::Test {
 protected:
     UiScript ui;
-    QWidget host;
-    LocalPane::Widgets widgets = MakeWidgets(host);
     FtpSession session;
     IconCache icons;
-    LocalPane pane{session, icons, widgets};
+    LocalPane pane{session, icons};
     std::string folder = testenv::MakeTempDir("local");
 
-    static LocalPane::Widgets MakeWidgets(QWidget& owner) {
-        LocalPane::Widgets made{new QTreeView(&owner), new FileListView(&owner), new QLabel(&owner),
-                                new QLabel(&owner)};
-        for (QAction** action : {&made.refresh, &made.navigateUp, &made.open, &made.remove, &made.properties,
-                                 &made.rename, &made.newFolder, &made.shellMenu, &made.showHidden, &made.explorer,
-                                 &made.syncBrowse})
-            *action = new QAction(&owner);
-        made.showHidden->setCheckable(true);
-        made.syncBrowse->setCheckable(true);
-        return made;
-    }
+    QAction* Action(LocalPane::Command command) const { return pane.Action(command); }
+    QString Label(const char* name) const { return pane.findChild<QLabel*>(name)->text(); }
 
     void SetUp() override {
         for (const char* name : {"alpha.txt", "beta.txt", "apple.txt", "avocado.txt", "cherry.txt"})
@@ -66,8 +61,8 @@ protected:
         return -1;
     }
 
-    void Select(std::initializer_list<const char*> names) {
-        QItemSelectionModel* selection = widgets.list->selectionModel();
+    void Select(const std::vector<const char*>& names) {
+        QItemSelectionModel* selection = pane.List().selectionModel();
         selection->clearSelection();
         for (const char* name : names)
             selection->select(pane.Model().index(RowOf(name), 0),
@@ -83,7 +78,7 @@ protected:
 
     void Type(const QString& text, int key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(widgets.list->ActiveView(), &press);
+        QCoreApplication::sendEvent(pane.List().ActiveView(), &press);
     }
 };
 
@@ -301,21 +296,97 @@ TEST_F(LocalPaneTest, HiddenFilesToggleIsRemembered) {
     std::ofstream(folder + "/.secret") << "x";
     pane.onRefreshTimer();
     EXPECT_LT(RowOf(".secret"), 0);
-    widgets.showHidden->trigger();
+    Action(LocalPane::Command::ShowHidden)->trigger();
     pane.onRefreshTimer();
     EXPECT_GE(RowOf(".secret"), 0);
+    EXPECT_TRUE(pane.ShowHidden());
     EXPECT_TRUE(SettingsStore().ReadBool("MainForm", "ShowHiddenFiles", false));
-    widgets.showHidden->trigger();
+    {
+        LocalPane next(session, icons);
+        EXPECT_TRUE(next.ShowHidden()) << "a new pane starts as the last one was left";
+        EXPECT_TRUE(next.Action(LocalPane::Command::ShowHidden)->isChecked());
+    }
+    Action(LocalPane::Command::ShowHidden)->trigger();
+    EXPECT_FALSE(pane.ShowHidden());
+    EXPECT_FALSE(Action(LocalPane::Command::ShowHidden)->isChecked());
     EXPECT_FALSE(SettingsStore().ReadBool("MainForm", "ShowHiddenFiles", true));
 }
 
 TEST_F(LocalPaneTest, FooterCountsSelectedFilesOrEverything) {
     pane.UpdateLocalTotals();
-    EXPECT_EQ(widgets.files->text(), "6");
+    EXPECT_EQ(Label("lblLocalFiles"), "6");
     Select({"alpha.txt", "docs"});
     pane.UpdateLocalTotals();
-    EXPECT_EQ(widgets.files->text(), "1");
-    EXPECT_EQ(widgets.bytes->text(), "9");
+    EXPECT_EQ(Label("lblLocalFiles"), "1");
+    EXPECT_EQ(Label("lblLocalBytes"), "9");
+}
+
+TEST_F(LocalPaneTest, CommandsFollowTheSelection) {
+    using C = LocalPane::Command;
+    pane.onRefreshTimer();
+    QSignalSpy updated(&pane, &LocalPane::commandsUpdated);
+    struct Case {
+        std::vector<const char*> selected;
+        bool any;
+        bool one;
+    };
+    for (const Case& c : {Case{{}, false, false}, Case{{"alpha.txt"}, true, true},
+                          Case{{"alpha.txt", "docs"}, true, false}}) {
+        Select(c.selected);
+        pane.UpdateCommands();
+        for (const C command : {C::Delete, C::ShellMenu})
+            EXPECT_EQ(Action(command)->isEnabled(), c.any) << c.selected.size() << " selected";
+        for (const C command : {C::Rename, C::Properties, C::Open})
+            EXPECT_EQ(Action(command)->isEnabled(), c.one) << c.selected.size() << " selected";
+    }
+    EXPECT_EQ(updated.count(), 3) << "the window's commands follow each time";
+
+    // A changed selection updates them shortly after, by itself.
+    Select({"beta.txt"});
+    EXPECT_TRUE(WaitFor([&] { return Action(C::Rename)->isEnabled(); }));
+}
+
+TEST_F(LocalPaneTest, NewFolderOnlyWhereAFolderCanBeMade) {
+    struct Case {
+        std::string folder;
+        bool enabled;
+        bool removeAfterShowing;
+    };
+    std::vector<Case> cases = {{testenv::MakeTempDir("can-make"), true, false},
+                               {testenv::MakeTempDir("gone"), false, true}};
+    const std::string locked = testenv::MakeTempDir("locked");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() != 0)  // the superuser may write anywhere
+        cases.push_back({locked, false, false});
+    for (const Case& c : cases) {
+        pane.ChangeLocalFolder(c.folder);
+        ASSERT_EQ(pane.LocalFolder(), c.folder);
+        if (c.removeAfterShowing)
+            fs::remove(c.folder);
+        pane.UpdateCommands();
+        EXPECT_EQ(Action(LocalPane::Command::NewFolder)->isEnabled(), c.enabled) << c.folder;
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(LocalPaneTest, WindowCommandsTakeTheirPlacesAmongThePanesOwn) {
+    QAction sync("sync"), edit("edit"), upload("upload");
+    pane.AddToolBarCommand(&sync, LocalPane::Command::Refresh);
+    pane.AddToolBarCommand(&upload);
+    for (QAction* action : {&edit, &upload})
+        pane.InsertListCommand(action, LocalPane::Command::ShellMenu);
+    const auto captions = [](const QList<QAction*>& actions) {
+        QStringList shown;
+        for (const QAction* action : actions)
+            shown << (action->isSeparator() ? "|" : action->text());
+        return shown.join(',').toStdString();
+    };
+    EXPECT_EQ(captions(pane.findChild<QToolBar*>("tbLocal")->actions()),
+              "Navigate Up,Refresh,sync,|,Rename,Delete,New Folder,|,upload");
+    for (const QAbstractItemView* view : {static_cast<QAbstractItemView*>(pane.List().DetailsView()),
+                                          static_cast<QAbstractItemView*>(pane.List().ListView())})
+        EXPECT_EQ(captions(view->actions()), "Open,edit,upload,Shell menu,Explorer,Rename,Delete,New Folder,Refresh,"
+                                             "Navigate Up,List,Details,Properties");
 }
 
 }  // namespace

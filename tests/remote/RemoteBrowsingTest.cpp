@@ -1,4 +1,5 @@
 #include "local/LocalPane.h"
+#include "local/SyncBrowsing.h"
 #include "model/DataItem.h"
 #include "model/FileListView.h"
 #include "model/FolderHistory.h"
@@ -262,8 +263,8 @@ protected:
         details.RemoteFolder = "/pub";
         details.LocalFolder = mirror;
         ConnectOrFail();
-        ASSERT_TRUE(form->actionSyncBrowse->isEnabled());
-        form->actionSyncBrowse->setChecked(true);
+        ASSERT_TRUE(form->SyncBrowse().Available());
+        form->SyncBrowse().SetOn(true);
     }
 
     std::size_t Beeps() const { return ui.EventsOf(UiScript::Kind::Beep).size(); }
@@ -296,7 +297,7 @@ TEST_F(SyncBrowseTest, RemoteFollowsLocalWithoutChasingBack) {
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_TRUE(Messages().empty());  // a follower's failure is not reported
 
-    form->actionSyncBrowse->setChecked(false);
+    form->SyncBrowse().SetOn(false);
     form->Local().ChangeLocalFolder(mirror);
     EXPECT_EQ(session->Details().CurrentFolder, "/pub/a");
 }
@@ -313,7 +314,7 @@ TEST_F(SyncBrowseTest, LocalChangeDuringAHeldBackReplyFollowsAfterwards) {
     details.RemoteFolder = "/pub";
     details.LocalFolder = mirror;
     ConnectOrFail();
-    form->actionSyncBrowse->setChecked(true);
+    form->SyncBrowse().SetOn(true);
 
     fs::create_directory_symlink("b", server->localFolder + "/pub/later");  // tested on the next refresh
     relay.HoldRepliesAfter("CWD b\r", 1500);

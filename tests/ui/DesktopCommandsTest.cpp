@@ -56,9 +56,9 @@ protected:
     QWidget* FocusFor(ShortcutScope scope) const {
         switch (scope) {
         case ShortcutScope::LocalList:
-            return form->lvLocal->ActiveView();
+            return form->Local().List().ActiveView();
         case ShortcutScope::LocalSide:
-            return form->tvShell;
+            return &form->Local().FolderTree();
         case ShortcutScope::Window:
         case ShortcutScope::RemoteList:
         case ShortcutScope::RemoteSide:
@@ -75,7 +75,7 @@ protected:
     }
 
     bool SelectEntryRow(const std::string& name) {
-        return SelectEntryNamed(*form->lvLocal, form->Local().Entries(), name);
+        return SelectEntryNamed(form->Local().List(), form->Local().Entries(), name);
     }
 
     std::string SelectedLocalName() const {
@@ -104,25 +104,25 @@ TEST_F(DesktopCommandsTest, EveryShortcutOfTheTableRunsItsCommandWhereItActs) {
 
     // A pane's keys do nothing in the other pane.
     QSignalSpy remoteRename(form->actionRenameRemote, &QAction::triggered);
-    Press(form->lvLocal->ActiveView(), QKeySequence("F2"));
+    Press(form->Local().List().ActiveView(), QKeySequence("F2"));
     EXPECT_EQ(remoteRename.count(), 0);
 
     // F5 in the local list is the list's own refresh, which keeps the selection.
-    QSignalSpy localRefresh(form->actionRefreshLocal, &QAction::triggered);
+    QSignalSpy localRefresh(form->Local().Action(LocalPane::Command::Refresh), &QAction::triggered);
     auto* refreshTimer = form->findChild<QTimer*>("oRefreshTimer");
     refreshTimer->stop();
-    Press(form->lvLocal->ActiveView(), QKeySequence("F5"));
+    Press(form->Local().List().ActiveView(), QKeySequence("F5"));
     EXPECT_EQ(localRefresh.count(), 0);
     EXPECT_TRUE(refreshTimer->isActive());
 }
 
 TEST_F(DesktopCommandsTest, EnterEntersAFolderAndGoingUpSelectsTheFolderLeft) {
-    QAbstractItemView* list = form->lvLocal->ActiveView();
+    QAbstractItemView* list = form->Local().List().ActiveView();
     for (const QKeySequence& up : {QKeySequence("Backspace"), QKeySequence("Alt+Up")}) {
         ASSERT_TRUE(SelectEntryRow("inner"));
         Press(list, QKeySequence("Return"));
         ASSERT_EQ(form->Local().LocalFolder(), folder + "/inner");
-        EXPECT_EQ(form->editLocalFolder->text().toStdString(), folder + "/inner");
+        EXPECT_EQ(form->Local().FolderBox().text().toStdString(), folder + "/inner");
         Press(list, up);
         EXPECT_EQ(form->Local().LocalFolder(), folder);
         EXPECT_EQ(SelectedLocalName(), "inner") << up.toString().toStdString();
@@ -130,9 +130,9 @@ TEST_F(DesktopCommandsTest, EnterEntersAFolderAndGoingUpSelectsTheFolderLeft) {
 }
 
 TEST_F(DesktopCommandsTest, CtrlLTakesTheCursorToTheLocalFolderBox) {
-    Press(form->lvLocal->ActiveView(), QKeySequence("Ctrl+L"));
-    ASSERT_EQ(QApplication::focusWidget(), form->editLocalFolder);
-    EXPECT_EQ(form->editLocalFolder->selectedText().toStdString(), folder);
+    Press(form->Local().List().ActiveView(), QKeySequence("Ctrl+L"));
+    ASSERT_EQ(QApplication::focusWidget(), &form->Local().FolderBox());
+    EXPECT_EQ(form->Local().FolderBox().selectedText().toStdString(), folder);
 
     // A folder typed in is entered; "~" is the home folder and a relative name lies below the folder shown.
     const struct {
@@ -140,24 +140,24 @@ TEST_F(DesktopCommandsTest, CtrlLTakesTheCursorToTheLocalFolderBox) {
         std::string entered;
     } cases[] = {{"inner", folder + "/inner"}, {QString::fromStdString(folder), folder}, {"~", testenv::PrivateHome()}};
     for (const auto& c : cases) {
-        form->editLocalFolder->setText(c.typed);
-        QTest::keyClick(form->editLocalFolder, Qt::Key_Return);
+        form->Local().FolderBox().setText(c.typed);
+        QTest::keyClick(&form->Local().FolderBox(), Qt::Key_Return);
         EXPECT_EQ(form->Local().LocalFolder(), c.entered) << c.typed.toStdString();
     }
 
     form->Local().ChangeLocalFolder(folder);
-    form->editLocalFolder->setFocus();
-    form->editLocalFolder->setText("missing");
-    QTest::keyClick(form->editLocalFolder, Qt::Key_Return);
+    form->Local().FolderBox().setFocus();
+    form->Local().FolderBox().setText("missing");
+    QTest::keyClick(&form->Local().FolderBox(), Qt::Key_Return);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages().back().text, "The folder '" + folder + "/missing' does not exist.");
     EXPECT_EQ(form->Local().LocalFolder(), folder);
-    QTest::keyClick(form->editLocalFolder, Qt::Key_Escape);
-    EXPECT_EQ(form->editLocalFolder->text().toStdString(), folder) << "Escape puts the folder shown back";
+    QTest::keyClick(&form->Local().FolderBox(), Qt::Key_Escape);
+    EXPECT_EQ(form->Local().FolderBox().text().toStdString(), folder) << "Escape puts the folder shown back";
 }
 
 TEST_F(DesktopCommandsTest, HeadersShowTheSortAndNameTakesTheWidthTheWindowGains) {
-    QHeaderView* header = form->lvLocal->DetailsView()->header();
+    QHeaderView* header = form->Local().List().DetailsView()->header();
     const auto click = [&](int section) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
@@ -177,7 +177,7 @@ TEST_F(DesktopCommandsTest, HeadersShowTheSortAndNameTakesTheWidthTheWindowGains
     }
 
     form->resize(1200, 700);
-    for (FileListView* list : {form->lvLocal, form->lvRemote}) {
+    for (FileListView* list : {&form->Local().List(), form->lvRemote}) {
         QTreeView* view = list->DetailsView();
         for (int column = 1; column < view->model()->columnCount(); ++column)
             view->setColumnWidth(column, view->isColumnHidden(column) ? 0 : 40);
@@ -198,7 +198,7 @@ TEST_F(DesktopCommandsTest, ColumnWidthsSurviveARestart) {
     const int local[] = {0, 91, 123, 77, 66};
     const int remote[] = {0, 88, 111, 99, 55};
     for (int column = 1; column < 5; ++column) {
-        form->lvLocal->DetailsView()->setColumnWidth(column, local[column]);
+        form->Local().List().DetailsView()->setColumnWidth(column, local[column]);
         form->lvRemote->DetailsView()->setColumnWidth(column, remote[column]);
     }
     ASSERT_TRUE(form->close());
@@ -206,7 +206,7 @@ TEST_F(DesktopCommandsTest, ColumnWidthsSurviveARestart) {
     Observe(form->Session());
     ShowActive();
     for (int column = 1; column < 5; ++column) {
-        EXPECT_EQ(form->lvLocal->DetailsView()->columnWidth(column), local[column]) << "local " << column;
+        EXPECT_EQ(form->Local().List().DetailsView()->columnWidth(column), local[column]) << "local " << column;
         EXPECT_EQ(form->lvRemote->DetailsView()->columnWidth(column), remote[column]) << "remote " << column;
     }
 }
@@ -218,8 +218,9 @@ TEST_F(DesktopCommandsTest, AtItsMinimumSizeTheWindowCutsNothingOff) {
     EXPECT_GE(form->width(), 640);
     EXPECT_GE(form->height(), 480);
     for (QWidget* widget : std::initializer_list<QWidget*>{
-             form->editLocalFolder, form->lblLocalFiles, form->lblLocalBytes, form->lbCurrentFolder, form->lblFiles,
-             form->lblBytes, form->lblTotalSize, form->btnTotalSize, form->lvLocal, form->lvRemote}) {
+             &form->Local().FolderBox(), form->findChild<QLabel*>("lblLocalFiles"),
+             form->findChild<QLabel*>("lblLocalBytes"), form->lbCurrentFolder, form->lblFiles,
+             form->lblBytes, form->lblTotalSize, form->btnTotalSize, &form->Local().List(), form->lvRemote}) {
         const QRect inWindow(widget->mapTo(form.get(), QPoint(0, 0)), widget->size());
         EXPECT_TRUE(form->rect().contains(inWindow)) << widget->objectName().toStdString();
         EXPECT_GE(widget->width(), widget->minimumSizeHint().width()) << widget->objectName().toStdString();
@@ -266,7 +267,7 @@ TEST_F(DesktopCommandsTest, CommandIconsComeFromTheDesktopThemeWithTheBuiltInOne
     QIcon::setThemeName("plain");
     form = std::make_unique<TFormFTP>();
     Observe(form->Session());
-    EXPECT_EQ(form->actionRefreshLocal->icon().name(), "view-refresh");
+    EXPECT_EQ(form->Local().Action(LocalPane::Command::Refresh)->icon().name(), "view-refresh");
     EXPECT_EQ(form->actionRefreshRemote->icon().name(), "view-refresh");
     EXPECT_FALSE(form->actionConnect->icon().isNull()) << "the theme has none: the built-in one stays";
     EXPECT_NE(form->actionConnect->icon().name(), "network-connect");

@@ -102,6 +102,8 @@ protected:
         form->Remote().Tree().MakeVisible("/incoming/sub/");
     }
 
+    FileListView* LocalList() const { return &form->Local().List(); }
+
     static QWidget* Viewport(FileListView* list) { return list->DetailsView()->viewport(); }
 
     static int RowOf(FileListView* list, const std::string& name) {
@@ -128,11 +130,12 @@ protected:
     }
 
     QPoint ShellPoint(const std::string& path) {
-        auto* model = static_cast<QFileSystemModel*>(form->tvShell->model());
+        QTreeView& shell = form->Local().FolderTree();
+        auto* model = static_cast<QFileSystemModel*>(shell.model());
         const QModelIndex index = model->index(QString::fromStdString(path));
-        form->tvShell->scrollTo(index);
-        EXPECT_TRUE(WaitFor([&] { return form->tvShell->visualRect(index).isValid(); })) << path;
-        return form->tvShell->visualRect(index).center();
+        shell.scrollTo(index);
+        EXPECT_TRUE(WaitFor([&] { return shell.visualRect(index).isValid(); })) << path;
+        return shell.visualRect(index).center();
     }
 
     // Selects names in list, presses the left button on the first and moves the pointer by `by`;
@@ -208,13 +211,13 @@ TEST_F(DragDropTest, ADragNeedsTenPixelsAndOffersLocalFilesButRemoteEntriesOnlyP
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FileListView* list = c.remote ? form->lvRemote : form->lvLocal;
+        FileListView* list = c.remote ? form->lvRemote : LocalList();
         EXPECT_EQ(Drag(list, {c.remote ? "remote.txt" : "local.txt"}, nothing, c.by, c.button), c.started);
     }
 
     QStringList localFormats, remoteFormats;
     QList<QUrl> localUrls;
-    Drag(form->lvLocal, {"local.txt"}, [&](const QMimeData* data) {
+    Drag(LocalList(), {"local.txt"}, [&](const QMimeData* data) {
         localFormats = data->formats();
         localUrls = data->urls();
         return Played{};
@@ -232,19 +235,19 @@ TEST_F(DragDropTest, LocalEntriesDroppedOnTheRemoteSideAreUploaded) {
     Connect();
     std::ofstream(local + "/second.txt") << "second";
     std::ofstream(local + "/third.txt") << "third";
-    EXPECT_EQ(HoverEffect(form->lvLocal, {"local.txt"}, Viewport(form->lvRemote), RowPoint(form->lvRemote, "remote.txt")),
+    EXPECT_EQ(HoverEffect(LocalList(), {"local.txt"}, Viewport(form->lvRemote), RowPoint(form->lvRemote, "remote.txt")),
               Qt::IgnoreAction);
 
-    Played played = DragTo(form->lvLocal, {"local.txt"}, Viewport(form->lvRemote), EmptyPoint(form->lvRemote));
+    Played played = DragTo(LocalList(), {"local.txt"}, Viewport(form->lvRemote), EmptyPoint(form->lvRemote));
     EXPECT_EQ(played.dropAction, Qt::CopyAction);
     EXPECT_EQ(testenv::ReadFile(server->localFolder + "/local.txt"), "from here");
 
     const QPoint incomingRow = RowPoint(form->lvRemote, "incoming");
-    played = DragTo(form->lvLocal, {"second.txt"}, Viewport(form->lvRemote), incomingRow);
+    played = DragTo(LocalList(), {"second.txt"}, Viewport(form->lvRemote), incomingRow);
     EXPECT_EQ(played.hover, Qt::CopyAction);
     EXPECT_EQ(testenv::ReadFile(server->localFolder + "/incoming/second.txt"), "second");
 
-    played = DragTo(form->lvLocal, {"third.txt", "docs"}, form->tvRemote->viewport(), NodePoint("/incoming/sub/"));
+    played = DragTo(LocalList(), {"third.txt", "docs"}, form->tvRemote->viewport(), NodePoint("/incoming/sub/"));
     EXPECT_EQ(played.hover, Qt::CopyAction);
     EXPECT_EQ(testenv::ReadFile(server->localFolder + "/incoming/sub/third.txt"), "third");
     EXPECT_TRUE(fs::is_directory(server->localFolder + "/incoming/sub/docs"));
@@ -258,22 +261,23 @@ TEST_F(DragDropTest, RemoteEntriesDroppedOnTheLocalSideAreDownloaded) {
     form->Local().RefreshLocal(local);
 
     // Over a folder row the row is marked as the drop's place; a zip archive is never one.
-    EXPECT_EQ(HoverEffect(form->lvRemote, {"remote.txt"}, Viewport(form->lvLocal), RowPoint(form->lvLocal, "docs")),
+    EXPECT_EQ(HoverEffect(form->lvRemote, {"remote.txt"}, Viewport(LocalList()), RowPoint(LocalList(), "docs")),
               Qt::CopyAction);
-    EXPECT_EQ(form->lvLocal->SelectedRows(), QList<int>{RowOf(form->lvLocal, "docs")});
-    HoverEffect(form->lvRemote, {"remote.txt"}, Viewport(form->lvLocal), RowPoint(form->lvLocal, "pack.zip"));
-    EXPECT_TRUE(form->lvLocal->SelectedRows().isEmpty());
+    EXPECT_EQ(LocalList()->SelectedRows(), QList<int>{RowOf(LocalList(), "docs")});
+    HoverEffect(form->lvRemote, {"remote.txt"}, Viewport(LocalList()), RowPoint(LocalList(), "pack.zip"));
+    EXPECT_TRUE(LocalList()->SelectedRows().isEmpty());
 
-    DragTo(form->lvRemote, {"remote.txt"}, Viewport(form->lvLocal), EmptyPoint(form->lvLocal));
+    DragTo(form->lvRemote, {"remote.txt"}, Viewport(LocalList()), EmptyPoint(LocalList()));
     EXPECT_EQ(testenv::ReadFile(local + "/remote.txt"), "from the server");
     EXPECT_TRUE(LocalListed("remote.txt"));
-    DragTo(form->lvRemote, {"remote.txt", "incoming"}, Viewport(form->lvLocal), RowPoint(form->lvLocal, "docs"));
+    DragTo(form->lvRemote, {"remote.txt", "incoming"}, Viewport(LocalList()), RowPoint(LocalList(), "docs"));
     EXPECT_EQ(testenv::ReadFile(local + "/docs/remote.txt"), "from the server");
     EXPECT_EQ(testenv::ReadFile(local + "/docs/incoming/moveme.txt"), "moving");
 
     // On the folder tree this program downloads: the drop itself completes nothing.
     const Played played =
-        DragTo(form->lvRemote, {"remote.txt"}, form->tvShell->viewport(), ShellPoint(local + "/tree target"));
+        DragTo(form->lvRemote, {"remote.txt"}, form->Local().FolderTree().viewport(),
+               ShellPoint(local + "/tree target"));
     EXPECT_TRUE(played.dropped);
     EXPECT_EQ(played.dropAction, Qt::IgnoreAction);
     EXPECT_EQ(testenv::ReadFile(local + "/tree target/remote.txt"), "from the server");
@@ -290,7 +294,7 @@ TEST_F(DragDropTest, ADownloadDropOnAFolderThatTakesNoFilesSaysSoAndWritesNothin
     const std::shared_ptr<void> unmount(nullptr, [&readOnly](void*) { ::umount2(readOnly.c_str(), MNT_DETACH); });
     form->Local().RefreshLocal(local);
 
-    DragTo(form->lvRemote, {"remote.txt"}, Viewport(form->lvLocal), RowPoint(form->lvLocal, "read only"));
+    DragTo(form->lvRemote, {"remote.txt"}, Viewport(LocalList()), RowPoint(LocalList(), "read only"));
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text,
               "This folder is Read-Only or it has no media mounted and thus cannot accept files.");
@@ -393,7 +397,7 @@ TEST_F(DragDropTest, FilesOfOtherProgramsAreUploadedOnceTheDropHasReturned) {
     foreign.setData(DragDrop::kRemoteEntriesType, "/etc/passwd\n");
     EXPECT_EQ(Play(Viewport(form->lvRemote), EmptyPoint(form->lvRemote), &foreign, Qt::CopyAction).hover,
               Qt::IgnoreAction);
-    EXPECT_EQ(Play(Viewport(form->lvLocal), EmptyPoint(form->lvLocal), &foreign, Qt::CopyAction).hover,
+    EXPECT_EQ(Play(Viewport(LocalList()), EmptyPoint(LocalList()), &foreign, Qt::CopyAction).hover,
               Qt::IgnoreAction);
 }
 
@@ -410,9 +414,9 @@ TEST_F(DragDropTest, FilesOfOtherProgramsAreCopiedOrMovedIntoTheLocalList) {
 
     const auto copied = FilesOf(many);
     // Over a file the place takes nothing.
-    EXPECT_EQ(Play(Viewport(form->lvLocal), RowPoint(form->lvLocal, "local.txt"), copied.get(), Qt::CopyAction).hover,
+    EXPECT_EQ(Play(Viewport(LocalList()), RowPoint(LocalList(), "local.txt"), copied.get(), Qt::CopyAction).hover,
               Qt::IgnoreAction);
-    EXPECT_EQ(Play(Viewport(form->lvLocal), EmptyPoint(form->lvLocal), copied.get(), Qt::CopyAction).dropAction,
+    EXPECT_EQ(Play(Viewport(LocalList()), EmptyPoint(LocalList()), copied.get(), Qt::CopyAction).dropAction,
               Qt::CopyAction);
     for (int number = 0; number < 200; ++number)
         EXPECT_EQ(testenv::ReadFile(many[number]), std::to_string(number));
@@ -421,7 +425,7 @@ TEST_F(DragDropTest, FilesOfOtherProgramsAreCopiedOrMovedIntoTheLocalList) {
     EXPECT_EQ(testenv::ReadFile(local + "/file199.txt"), "199");
 
     const auto moved = FilesOf({many[7], many[8]});
-    EXPECT_EQ(Play(Viewport(form->lvLocal), RowPoint(form->lvLocal, "docs"), moved.get(), Qt::MoveAction).dropAction,
+    EXPECT_EQ(Play(Viewport(LocalList()), RowPoint(LocalList(), "docs"), moved.get(), Qt::MoveAction).dropAction,
               Qt::MoveAction);
     EXPECT_EQ(testenv::ReadFile(local + "/docs/file7.txt"), "7");
     EXPECT_FALSE(fs::exists(many[7]));
@@ -434,14 +438,14 @@ TEST_F(DragDropTest, LocalEntriesMoveOnlyOntoALocalFolder) {
     form->Local().ChangeLocalFolder(local);
     std::ofstream(local + "/docs/local.txt") << "already there";
     form->Local().RefreshLocal(local);
-    EXPECT_EQ(HoverEffect(form->lvLocal, {"local.txt"}, Viewport(form->lvLocal), EmptyPoint(form->lvLocal)),
+    EXPECT_EQ(HoverEffect(LocalList(), {"local.txt"}, Viewport(LocalList()), EmptyPoint(LocalList())),
               Qt::IgnoreAction);
-    EXPECT_EQ(HoverEffect(form->lvLocal, {"local.txt"}, Viewport(form->lvLocal), RowPoint(form->lvLocal, "pack.zip")),
+    EXPECT_EQ(HoverEffect(LocalList(), {"local.txt"}, Viewport(LocalList()), RowPoint(LocalList(), "pack.zip")),
               Qt::IgnoreAction);
-    EXPECT_EQ(HoverEffect(form->lvLocal, {"docs"}, Viewport(form->lvLocal), RowPoint(form->lvLocal, "docs")),
+    EXPECT_EQ(HoverEffect(LocalList(), {"docs"}, Viewport(LocalList()), RowPoint(LocalList(), "docs")),
               Qt::IgnoreAction);
 
-    DragTo(form->lvLocal, {"local.txt", "pack.zip"}, Viewport(form->lvLocal), RowPoint(form->lvLocal, "docs"));
+    DragTo(LocalList(), {"local.txt", "pack.zip"}, Viewport(LocalList()), RowPoint(LocalList(), "docs"));
     EXPECT_EQ(testenv::ReadFile(local + "/docs/local (2).txt"), "from here");
     EXPECT_EQ(testenv::ReadFile(local + "/docs/local.txt"), "already there");
     EXPECT_EQ(testenv::ReadFile(local + "/docs/pack.zip"), "zip");
@@ -458,9 +462,9 @@ TEST_F(DragDropTest, TheRemoteSideTakesNoDropWhileDisconnectedOrReadOnly) {
 
     Connect(true);
     EXPECT_TRUE(Viewport(form->lvRemote)->acceptDrops());
-    EXPECT_EQ(HoverEffect(form->lvLocal, {"local.txt"}, Viewport(form->lvRemote), EmptyPoint(form->lvRemote)),
+    EXPECT_EQ(HoverEffect(LocalList(), {"local.txt"}, Viewport(form->lvRemote), EmptyPoint(form->lvRemote)),
               Qt::IgnoreAction);
-    EXPECT_EQ(HoverEffect(form->lvLocal, {"local.txt"}, form->tvRemote->viewport(), NodePoint("/incoming/")),
+    EXPECT_EQ(HoverEffect(LocalList(), {"local.txt"}, form->tvRemote->viewport(), NodePoint("/incoming/")),
               Qt::IgnoreAction);
     EXPECT_FALSE(fs::exists(server->localFolder + "/local.txt"));
 }

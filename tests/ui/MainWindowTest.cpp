@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/ConnectionDetails.h"
 #include "local/LocalPane.h"
+#include "local/SyncBrowsing.h"
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
@@ -75,6 +76,10 @@ protected:
         form->Session().ShowConnectionState(connected);
     }
 
+    QAction* LocalAction(LocalPane::Command command) const { return form->Local().Action(command); }
+    // The window's own command; the state it shows is form->SyncBrowse().
+    QAction* SyncBrowseAction() const { return form->findChild<QAction*>("actionSyncBrowse"); }
+
     std::unique_ptr<TFormFTP> form;
 };
 
@@ -82,7 +87,8 @@ TEST_F(MainWindowTest, StartsWithTheInitialCommandStates) {
     Show();
     for (QAction* enabled : {form->actionConnect, form->actionQuickConnect, form->actionSettings,
                              form->actionFileExit, form->actionHelpContents, form->actionAbout, form->actionHome,
-                             form->actionRefreshLocal, form->actionNavigateUpLocal, form->actionLicense,
+                             LocalAction(LocalPane::Command::Refresh),
+                             LocalAction(LocalPane::Command::NavigateUp), form->actionLicense,
                              form->actionViewLog, form->actionViewFolders, form->actionFilter,
                              form->actionFilterForm, form->actionGetVersion, form->actionConnectMenu}) {
         EXPECT_TRUE(enabled->isEnabled()) << enabled->objectName().toStdString();
@@ -90,12 +96,12 @@ TEST_F(MainWindowTest, StartsWithTheInitialCommandStates) {
     for (QAction* disabled : {form->actionDisconnect, form->actionDownload, form->actionUpload,
                               form->actionRefreshRemote, form->actionNavigateUpRemote, form->actionRenameRemote,
                               form->actionDeleteRemote, form->actionSiteChmod, form->actionRemoteStartup,
-                              form->actionSyncBrowse, form->actionSitePassword, form->actionViewSite,
+                              SyncBrowseAction(), form->actionSitePassword, form->actionViewSite,
                               form->actionRemoteSize, form->actionEditRemote, form->actionOpenRemote}) {
         EXPECT_FALSE(disabled->isEnabled()) << disabled->objectName().toStdString();
     }
     EXPECT_FALSE(form->actionCompress->isChecked());
-    EXPECT_FALSE(form->actionSyncBrowse->isChecked());
+    EXPECT_FALSE(SyncBrowseAction()->isChecked());
     EXPECT_FALSE(form->actionViewReportRemote->isEnabled()) << "the current style's command is off";
     EXPECT_TRUE(form->actionViewListRemote->isEnabled());
     EXPECT_TRUE(form->mStartupTimer->isActive());
@@ -266,13 +272,15 @@ TEST_F(MainWindowTest, BusyMarkShowsTheHourglass) {
 }
 
 TEST_F(MainWindowTest, LocalCommandsFollowTheSelection) {
+    using Command = LocalPane::Command;
     Show();
     // The local list's first fill is due now; done here, it cannot reselect the rows set up below.
     form->Local().onRefreshTimer();
-    ShowRows(form->lvLocal, {"notes.txt", "photo.png"}, {0});
-    form->UpdateLocalCommands();
+    FileListView* list = &form->Local().List();
+    ShowRows(list, {"notes.txt", "photo.png"}, {0});
+    form->Local().UpdateCommands();
     EXPECT_TRUE(form->actionEditLocal->isEnabled());
-    EXPECT_TRUE(form->actionRenameLocal->isEnabled());
+    EXPECT_TRUE(LocalAction(Command::Rename)->isEnabled());
     EXPECT_FALSE(form->actionUpload->isEnabled()) << "not connected";
 
     SetConnected(true);
@@ -280,65 +288,51 @@ TEST_F(MainWindowTest, LocalCommandsFollowTheSelection) {
     SetConnected(true, true);
     EXPECT_FALSE(form->actionUpload->isEnabled()) << "read-only connection";
 
-    ShowRows(form->lvLocal, {"notes.txt", "photo.png"}, {0, 1});
-    form->UpdateLocalCommands();
-    EXPECT_TRUE(form->actionDeleteLocal->isEnabled());
-    EXPECT_TRUE(form->actionShellMenu->isEnabled());
-    EXPECT_FALSE(form->actionRenameLocal->isEnabled());
-    EXPECT_FALSE(form->actionProperties->isEnabled());
+    ShowRows(list, {"notes.txt", "photo.png"}, {0, 1});
+    form->Local().UpdateCommands();
+    EXPECT_TRUE(LocalAction(Command::Delete)->isEnabled());
+    EXPECT_TRUE(LocalAction(Command::ShellMenu)->isEnabled());
+    EXPECT_FALSE(LocalAction(Command::Rename)->isEnabled());
+    EXPECT_FALSE(LocalAction(Command::Properties)->isEnabled());
     EXPECT_FALSE(form->actionEditLocal->isEnabled());
 
-    ShowRows(form->lvLocal, {"notes.txt", "photo.png"}, {1});
-    form->UpdateLocalCommands();
+    ShowRows(list, {"notes.txt", "photo.png"}, {1});
+    form->Local().UpdateCommands();
     EXPECT_FALSE(form->actionEditLocal->isEnabled()) << "not a text file";
-}
-
-TEST_F(MainWindowTest, LocalNewFolderOnlyWhereAFolderCanBeMade) {
-    Show();
-    struct Case {
-        std::string folder;
-        bool enabled;
-        bool removeAfterShowing;
-    };
-    std::vector<Case> cases = {{testenv::MakeTempDir("can-make"), true, false},
-                               {testenv::MakeTempDir("gone"), false, true}};
-    const std::string locked = testenv::MakeTempDir("locked");
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (::geteuid() != 0)  // the superuser may write anywhere
-        cases.push_back({locked, false, false});
-    for (const Case& c : cases) {
-        form->Local().ChangeLocalFolder(c.folder);
-        ASSERT_EQ(form->Local().LocalFolder(), c.folder);
-        if (c.removeAfterShowing)
-            std::filesystem::remove(c.folder);
-        form->UpdateLocalCommands();
-        EXPECT_EQ(form->actionNewFolderLocal->isEnabled(), c.enabled) << c.folder;
-    }
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST_F(MainWindowTest, SyncBrowseHasItsHintAndTwoButtonsAndTheLocalPopUpOffersExplorer) {
     UiScript ui;
     Show();
-    EXPECT_EQ(form->actionSyncBrowse->toolTip().toStdString(),
+    QAction* syncBrowse = SyncBrowseAction();
+    EXPECT_EQ(syncBrowse->toolTip().toStdString(),
               "Synchronised browsing (requires intial Local and Remote folders in connection settings)");
     QList<QToolButton*> buttons;
     for (QToolButton* button : form->findChildren<QToolButton*>())
-        if (button->defaultAction() == form->actionSyncBrowse)
+        if (button->defaultAction() == syncBrowse)
             buttons.push_back(button);
     ASSERT_EQ(buttons.size(), 2);
-    form->actionSyncBrowse->setEnabled(true);
-    form->actionSyncBrowse->trigger();
+    form->Session().Details().RemoteFolder = "/pub";
+    form->Session().Details().LocalFolder = testenv::MakeTempDir("mirror");
+    SetConnected(true);
+    ASSERT_TRUE(syncBrowse->isEnabled());
+    syncBrowse->trigger();
+    EXPECT_TRUE(form->SyncBrowse().IsOn());
     for (QToolButton* button : buttons)
         EXPECT_TRUE(button->isChecked());
-    form->actionSyncBrowse->trigger();
+    syncBrowse->trigger();
+    EXPECT_FALSE(form->SyncBrowse().IsOn());
     for (QToolButton* button : buttons)
         EXPECT_FALSE(button->isChecked());
+    form->SyncBrowse().SetOn(true);
+    SetConnected(false);
+    EXPECT_FALSE(syncBrowse->isEnabled());
+    EXPECT_FALSE(syncBrowse->isChecked()) << "a change of the connection turns it off";
 
     const std::string folder = testenv::MakeTempDir("explored");
     form->Local().ChangeLocalFolder(folder);
     QAction* explorer = nullptr;
-    for (QAction* action : form->lvLocal->DetailsView()->actions())
+    for (QAction* action : form->Local().List().DetailsView()->actions())
         if (action->text() == "Explorer")
             explorer = action;
     ASSERT_NE(explorer, nullptr);
@@ -399,7 +393,7 @@ TEST_F(MainWindowTest, SortStateIsRestoredOnlyWithKeepSort) {
         EXPECT_EQ(window.Local().SortDescending(), keepSort);
         EXPECT_EQ(window.Remote().SortColumn(), keepSort ? 2 : 1);
         EXPECT_EQ(window.Remote().SortDescending(), keepSort);
-        EXPECT_EQ(window.lvLocal->DetailsView()->columnWidth(1), 123);
+        EXPECT_EQ(window.Local().List().DetailsView()->columnWidth(1), 123);
         EXPECT_TRUE(window.actionFilter->isChecked());
     }
     store.WriteBool("General", "KeepSort", false);
@@ -578,9 +572,9 @@ TEST_F(MainWindowTest, ApplySettingsSetsTheDisplayFontEverywhere) {
     SettingsStore().WriteInteger("General", "DisplayFont", 3);
     LoadSettings();
     form->ApplySettings();
-    for (QWidget* view : {static_cast<QWidget*>(form->memoLog), static_cast<QWidget*>(form->tvShell),
+    for (QWidget* view : {static_cast<QWidget*>(form->memoLog), static_cast<QWidget*>(&form->Local().FolderTree()),
                           static_cast<QWidget*>(form->tvRemote),
-                          static_cast<QWidget*>(form->lvLocal->DetailsView()),
+                          static_cast<QWidget*>(form->Local().List().DetailsView()),
                           static_cast<QWidget*>(form->lvRemote->ListView())}) {
         EXPECT_EQ(view->font().pointSize(), 14) << view->objectName().toStdString();
     }

@@ -273,8 +273,8 @@ protected:
     }
     void Upload(const std::vector<std::string>& names) {
         form->Local().ChangeLocalFolder(localFolder);
-        Select(form->lvLocal, names);
-        form->UpdateLocalCommands();
+        Select(&form->Local().List(), names);
+        form->Local().UpdateCommands();
         form->actionUpload->trigger();
     }
     bool Exists(const std::string& path) const { return std::filesystem::exists(path); }

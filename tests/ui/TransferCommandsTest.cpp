@@ -57,8 +57,8 @@ TEST_F(TransferCommandsTest, ShortcutsMenuAndBothDirections) {
     };
     EXPECT_TRUE(WaitFor(localListed));
 
-    SelectName(form->lvLocal, "local.bin");
-    form->UpdateLocalCommands();
+    SelectName(&form->Local().List(), "local.bin");
+    form->Local().UpdateCommands();
     form->actionUpload->trigger();
     EXPECT_EQ(testenv::ReadFile(server.localFolder + "/local.bin"), "from here");
     bool listed = false;
@@ -79,8 +79,8 @@ TEST_F(TransferCommandsTest, CompressionToggleSendsAZipAndUnpackingBringsTheFile
     form->Remote().ChangeRemoteFolder("/");
 
     form->actionCompress->setChecked(true);
-    SelectName(form->lvLocal, "notes.txt");
-    form->UpdateLocalCommands();
+    SelectName(&form->Local().List(), "notes.txt");
+    form->Local().UpdateCommands();
     form->actionUpload->trigger();
     ASSERT_TRUE(std::filesystem::exists(server.localFolder + "/notes.txt.zip"));
     EXPECT_FALSE(std::filesystem::exists(server.localFolder + "/notes.txt"));

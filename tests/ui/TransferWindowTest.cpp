@@ -34,13 +34,13 @@ TEST_F(TransferWindowTest, OperationLocksRefreshAndMenusWhileItsWindowTakesInput
     transfer.BeginTransferOperation(TransferOperation::Download, 1, 10, false, true);
     EXPECT_FALSE(form->actionRefreshRemote->isEnabled());
     EXPECT_EQ(remoteView->contextMenuPolicy(), Qt::NoContextMenu);
-    EXPECT_EQ(form->lvLocal->ListView()->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_EQ(form->Local().List().ListView()->contextMenuPolicy(), Qt::NoContextMenu);
     // The main window holds back input during the operation; the progress window's Abort still answers.
     QTest::mouseClick(transfer.Window().btnAbort, Qt::LeftButton);
     EXPECT_TRUE(transfer.AbortRequested());
     transfer.EndTransferOperation();
     EXPECT_EQ(remoteView->contextMenuPolicy(), Qt::ActionsContextMenu);
-    EXPECT_EQ(form->lvLocal->ListView()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(form->Local().List().ListView()->contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
 TEST_F(TransferWindowTest, LocalRefreshHeldBackDuringTheOperationRunsAtItsEnd) {
