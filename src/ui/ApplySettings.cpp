@@ -1,5 +1,6 @@
 #include "config/Config.h"
 #include "model/FileListView.h"
+#include "remote/RemotePane.h"
 #include "session/FtpSession.h"
 #include "ui/TFormFTP.h"
 
@@ -21,16 +22,17 @@ void TFormFTP::ApplySettings() {
     const int points = TheProgramSettings().DisplayFontSize();
     SetPointSize(memoLog, points);
     SetPointSize(tvShell, points);
-    SetPointSize(tvRemote, points);
+    SetPointSize(&remote_->FolderTree(), points);
     lvLocal->SetFontPointSize(points);
-    lvRemote->SetFontPointSize(points);
-    if (lvRemote->CurrentStyle() == FileListView::Style::Details) {
+    FileListView& remoteList = remote_->List();
+    remoteList.SetFontPointSize(points);
+    if (remoteList.CurrentStyle() == FileListView::Style::Details) {
         // Switching the style away and back lays the rows out again for the new font.
-        lvRemote->SetStyle(FileListView::Style::List);
-        lvRemote->SetStyle(FileListView::Style::Details);
+        remoteList.SetStyle(FileListView::Style::List);
+        remoteList.SetStyle(FileListView::Style::Details);
     }
     UpdateRemoteListColour();
-    lvRemote->update();
+    remoteList.update();
     lvLocal->update();
     tvShell->viewport()->update();
 }

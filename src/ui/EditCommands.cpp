@@ -8,13 +8,15 @@
 
 void TFormFTP::SetUpEditCommands() {
     editing_ = new RemoteEditing({*session_, *remote_, *local_, Transfers(), actionFilter,
-                                  lvRemote, temporaryFiles, temporaryFolder, this},
+                                  &remote_->List(), temporaryFiles, temporaryFolder, this},
                                  this);
-    actionOpenRemote->setToolTip("Download and open the selected item");
-    actionEditRemote->setToolTip("Download the selected file and edit it");
+    remote_->Action(RemotePane::Command::Open)->setToolTip("Download and open the selected item");
+    remote_->Action(RemotePane::Command::Edit)->setToolTip("Download the selected file and edit it");
     actionEditLocal->setToolTip("Edit the selected file");
-    connect(actionOpenRemote, &QAction::triggered, editing_, &RemoteEditing::OnOpenRemote);
-    connect(actionEditRemote, &QAction::triggered, editing_, &RemoteEditing::OnEditRemote);
+    connect(remote_->Action(RemotePane::Command::Open), &QAction::triggered, editing_,
+            &RemoteEditing::OnOpenRemote);
+    connect(remote_->Action(RemotePane::Command::Edit), &QAction::triggered, editing_,
+            &RemoteEditing::OnEditRemote);
     connect(actionEditLocal, &QAction::triggered, editing_, &RemoteEditing::OnEditLocal);
     connect(remote_, &RemotePane::fileActivated, editing_, &RemoteEditing::OnSiteListDblClick);
     connect(session_, &FtpSession::userDisconnected, editing_, &RemoteEditing::StopWatches);

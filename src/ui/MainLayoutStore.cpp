@@ -52,9 +52,11 @@ void TFormFTP::RestoreLayout() {
         const int width = store.ReadInteger(kSection, ColumnKey(column), kKeepBuiltInWidth);
         if (width != kKeepBuiltInWidth) lvLocal->DetailsView()->setColumnWidth(column, width);
     }
-    for (int column = 0; column < lvRemote->model()->columnCount(); ++column) {
+    QTreeView* remoteDetails = remote_->List().DetailsView();
+    for (int column = 0; column < remoteDetails->model()->columnCount(); ++column) {
         const int width = store.ReadInteger(kSection, RemoteColumnKey(column), kKeepBuiltInWidth);
-        if (width > 0 && width != kKeepBuiltInWidth) lvRemote->DetailsView()->setColumnWidth(column, width);
+        if (width > 0 && width != kKeepBuiltInWidth)
+            remoteDetails->setColumnWidth(column, width);
     }
     actionFilter->setChecked(store.ReadBool(kSection, "FilterEnabled", false));
     if (keepSort) {
@@ -82,14 +84,15 @@ void TFormFTP::SaveLayout() {
         LOG_EXCEPTION(error);
     }
     store.WriteBool(kSection, "FilterEnabled", actionFilter->isChecked());
-    for (int column = 0; column < lvRemote->model()->columnCount(); ++column) {
-        if (!lvRemote->DetailsView()->isColumnHidden(column))
-            store.WriteInteger(kSection, RemoteColumnKey(column), lvRemote->DetailsView()->columnWidth(column));
+    const QTreeView* remoteDetails = remote_->List().DetailsView();
+    for (int column = 0; column < remoteDetails->model()->columnCount(); ++column) {
+        if (!remoteDetails->isColumnHidden(column))
+            store.WriteInteger(kSection, RemoteColumnKey(column), remoteDetails->columnWidth(column));
     }
 }
 
 void TFormFTP::RestoreSplitters() {
-    for (QSplitter* splitter : {SplitterMain, SplitterLeft, SplitterRight}) {
+    for (QSplitter* splitter : {SplitterMain, SplitterLeft, &remote_->Splitter()}) {
         const QStringList parts =
             QString::fromStdString(SettingsStore().ReadString(kSection, SplitterKey(splitter), "")).split(',');
         QList<int> sizes;
@@ -104,7 +107,7 @@ void TFormFTP::RestoreSplitters() {
 }
 
 void TFormFTP::SaveSplitters() {
-    for (QSplitter* splitter : {SplitterMain, SplitterLeft, SplitterRight}) {
+    for (QSplitter* splitter : {SplitterMain, SplitterLeft, &remote_->Splitter()}) {
         QStringList parts;
         for (const int size : splitter->sizes()) parts << QString::number(size);
         SettingsStore().WriteString(kSection, SplitterKey(splitter), parts.join(',').toStdString());

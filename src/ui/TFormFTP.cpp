@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -27,9 +26,6 @@
 #include <QTimer>
 
 namespace {
-
-const char* const kPleaseWaitStyle = "color: #c00000;";
-const char* const kPleaseWaitDimStyle = "color: transparent;";
 
 QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs, bool singleShot) {
     auto* timer = new QTimer(owner);
@@ -48,21 +44,15 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     temporaryDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/parvane-XXXXXX");
     temporaryFolder = temporaryDir_->isValid() ? temporaryDir_->path().toStdString() : QDir::tempPath().toStdString();
     session_ = new FtpSession(this);
+    iconCache_ = std::make_unique<IconCache>();
     BuildLayout();
     CreateActions();
     BuildMenusAndToolBars();
     CreateTimers();
     RestoreSplitters();
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, true);
-    SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);
     LogSystemInfo();
-    iconCache_ = std::make_unique<IconCache>();
-    remote_ = new RemotePane(*session_, *iconCache_,
-                             {lvRemote, tvRemote, lbCurrentFolder, lblFiles, lblBytes, lblTotalSize,
-                              actionRefreshRemote, actionNavigateUpRemote, actionRenameRemote, actionDeleteRemote,
-                              actionNewFolderRemote, actionRemoteSize},
-                             this);
     local_ = new LocalPane(*session_, *iconCache_,
                            {tvShell, lvLocal, lblLocalFiles, lblLocalBytes, actionRefreshLocal, actionNavigateUpLocal,
                             actionOpen, actionDeleteLocal, actionProperties, actionRenameLocal, actionNewFolderLocal,
@@ -77,7 +67,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     SetUpDesktopCommands();
     InstallConnectDialogs();
     InstallTransferFilter(*this);
-    session_->Busy().SetInputHold(new InputHold(this, btnAbort));
+    session_->Busy().SetInputHold(new InputHold(this, &remote_->AbortButton()));
 }
 
 TFormFTP::~TFormFTP() {
@@ -99,11 +89,6 @@ bool TFormFTP::IsConnected() const { return session_->IsConnected(); }
 void TFormFTP::CreateTimers() {
     mStartupTimer = MakeTimer(this, "mStartupTimer", 2000, true);
     connect(mStartupTimer, &QTimer::timeout, this, &TFormFTP::OnStartupTimer);
-    pleaseWaitBlink_ = MakeTimer(this, "pleaseWaitBlink", 500, false);
-    connect(pleaseWaitBlink_, &QTimer::timeout, this, [this] {
-        const bool dim = lblPleaseWait->styleSheet() == kPleaseWaitStyle;
-        lblPleaseWait->setStyleSheet(dim ? kPleaseWaitDimStyle : kPleaseWaitStyle);
-    });
 }
 
 void TFormFTP::SetStatusText(int panel, const std::string& text) {
@@ -127,8 +112,7 @@ void TFormFTP::showEvent(QShowEvent* event) {
     inFirstShow_ = false;
     const bool localDetails = lvLocal->CurrentStyle() == FileListView::Style::Details;
     SetViewStyle(lvLocal, actionViewListLocal, actionViewReportLocal, localDetails);
-    const bool remoteDetails = lvRemote->CurrentStyle() == FileListView::Style::Details;
-    SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, remoteDetails);
+    remote_->SetViewStyle(remote_->List().CurrentStyle() == FileListView::Style::Details);
     mStartupTimer->start();
     ArmScreenshotHook(*this);
 }
@@ -146,7 +130,7 @@ void TFormFTP::closeEvent(QCloseEvent* event) {
         // The running operation waits further down this very stack: closing now would leave it running
         // behind a closed window. End it, and close once it has unwound.
         if (IsConnected())
-            SaveColumnWidths(session_->Details(), *lvRemote->DetailsView(), true);
+            SaveColumnWidths(session_->Details(), *remote_->List().DetailsView(), true);
         session_->AbandonOperation();
         event->ignore();
         if (!closeWhenIdle_) {
@@ -168,7 +152,7 @@ void TFormFTP::closeEvent(QCloseEvent* event) {
 
 void TFormFTP::EndWithoutQuestions() {
     if (IsConnected()) {
-        SaveColumnWidths(session_->Details(), *lvRemote->DetailsView(), true);
+        SaveColumnWidths(session_->Details(), *remote_->List().DetailsView(), true);
         session_->OnDisconnect();
     }
     SaveLayout();

@@ -17,7 +17,6 @@ class FtpSession;
 class IconCache;
 class LocalPane;
 class QAction;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -69,7 +68,6 @@ public:
     QMenu* mnuHelp = nullptr;
     QSplitter* SplitterMain = nullptr;
     QSplitter* SplitterLeft = nullptr;
-    QSplitter* SplitterRight = nullptr;
     QTreeView* tvShell = nullptr;
     QToolBar* tbLocal = nullptr;
     QLineEdit* editLocalFolder = nullptr;  // the local current folder, editable
@@ -77,22 +75,12 @@ public:
     QLabel* lblLocalFiles = nullptr;
     QLabel* lblLocalBytes = nullptr;
     QLabel* lblRemoteHeader = nullptr;
-    QLabel* lblCurrentFolder = nullptr;
-    QComboBox* lbCurrentFolder = nullptr;
-    QLabel* lblPleaseWait = nullptr;
     QTabWidget* nbRemote = nullptr;
     QWidget* pageLog = nullptr;
     QWidget* pageTree = nullptr;
     QPlainTextEdit* memoLog = nullptr;
     QPushButton* btnClearLog = nullptr;
     QPushButton* btnSaveLog = nullptr;
-    QTreeView* tvRemote = nullptr;
-    FileListView* lvRemote = nullptr;
-    QLabel* lblFiles = nullptr;
-    QLabel* lblBytes = nullptr;
-    QLabel* lblTotalSize = nullptr;
-    QPushButton* btnTotalSize = nullptr;
-    QPushButton* btnAbort = nullptr;
 
     // ---- Opening and editing files: src/ui/EditCommands.cpp, src/ui/RemoteEditing.cpp ----
     RemoteEditing& Editing() { return *editing_; }
@@ -116,7 +104,6 @@ public:
     void OnConnectCommand();
     void OnToSite(int position);
     void OnSettingsCommand();
-    void OnRemoteStartup();
     void OnLicense();
     void OnAbout();
     void OnHelpContents();
@@ -135,7 +122,6 @@ public:
     QAction* actionSettings = nullptr;
     QAction* actionFileExit = nullptr;
     QAction* actionEditLocal = nullptr;
-    QAction* actionEditRemote = nullptr;
     QAction* actionShellMenu = nullptr;
     QAction* actionRefreshLocal = nullptr;
     QAction* actionNavigateUpLocal = nullptr;
@@ -147,26 +133,15 @@ public:
     QAction* actionViewListLocal = nullptr;
     QAction* actionViewReportLocal = nullptr;
     QAction* actionSyncBrowse = nullptr;
-    QAction* actionRefreshRemote = nullptr;
-    QAction* actionNavigateUpRemote = nullptr;
-    QAction* actionRenameRemote = nullptr;
-    QAction* actionDeleteRemote = nullptr;
-    QAction* actionNewFolderRemote = nullptr;
-    QAction* actionOpenRemote = nullptr;
-    QAction* actionViewListRemote = nullptr;
-    QAction* actionViewReportRemote = nullptr;
-    QAction* actionRemoteStartup = nullptr;
     QAction* actionDownload = nullptr;
     QAction* actionUpload = nullptr;
     QAction* actionCompress = nullptr;
-    QAction* actionSiteChmod = nullptr;
     QAction* actionSitePassword = nullptr;
     QAction* actionViewLog = nullptr;
     QAction* actionViewFolders = nullptr;
     QAction* actionTogglePane = nullptr;
     QAction* actionHidePane = nullptr;
     QAction* actionViewSite = nullptr;
-    QAction* actionRemoteSize = nullptr;
     QAction* actionFilter = nullptr;
     QAction* actionFilterForm = nullptr;
     QAction* actionHelpContents = nullptr;
@@ -226,8 +201,6 @@ protected:
 
 private:
     // ---- Window frame internals ----
-    // The busy mark went up or down: src/ui/BusyMarkView.cpp.
-    void ShowBusyState(bool busy, bool abortable);
     // Wires the session's signals to the window and the panes: src/ui/SessionWiring.cpp.
     void WireSession();
     void OnConnectionStateChanged(bool connected);
@@ -269,7 +242,6 @@ private:
     RemoteEditing* editing_ = nullptr;
     bool shownOnce_ = false;
     bool inFirstShow_ = false;
-    QTimer* pleaseWaitBlink_ = nullptr;
     QTimer* closeWhenIdle_ = nullptr;  // a close asked for while an operation ran
     QLabel* statusPanels_[2] = {nullptr, nullptr};
 };

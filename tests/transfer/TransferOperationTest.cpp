@@ -1,8 +1,10 @@
 // The transfer operation bracket, its progress window and the handling of the client's progress
 // events: counters, bars, the speed limit, abort and the completion sound.
+#include "transfer/TransferOperation.h"
 #include "config/Config.h"
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
+#include "remote/RemotePane.h"
 #include "session/FtpSession.h"
 #include "session/SessionFixture.h"
 #include "support/SettingsGuard.h"
@@ -10,7 +12,6 @@
 #include "support/WaitFor.h"
 #include "transfer/ProgressBar64.h"
 #include "transfer/TformProgress.h"
-#include "transfer/TransferOperation.h"
 #include "ui/TFormFTP.h"
 
 #include <QAbstractItemView>
@@ -459,9 +460,9 @@ protected:
 
 TEST_F(TransferWindowTest, OperationLocksRefreshAndMenusWhileItsWindowTakesInput) {
     TransferOperation& transfer = form->Transfers();
-    QAbstractItemView* remoteView = form->lvRemote->DetailsView();
+    QAbstractItemView* remoteView = form->Remote().List().DetailsView();
     transfer.BeginTransferOperation(TransferOperation::Download, 1, 10, false, true);
-    EXPECT_FALSE(form->actionRefreshRemote->isEnabled());
+    EXPECT_FALSE(form->Remote().Action(RemotePane::Command::Refresh)->isEnabled());
     EXPECT_EQ(remoteView->contextMenuPolicy(), Qt::NoContextMenu);
     EXPECT_EQ(form->lvLocal->ListView()->contextMenuPolicy(), Qt::NoContextMenu);
     // The main window holds back input during the operation; the progress window's Abort still answers.

@@ -56,7 +56,7 @@ protected:
     }
 
     void Select(const std::string& name) {
-        SelectName(form->lvRemote, name);
+        SelectName(&form->Remote().List(), name);
         form->UpdateRemoteCommands();
     }
 
@@ -116,17 +116,17 @@ TEST_F(RemoteEditingTest, OpenAndEditFollowTheNamesAndTheConnection) {
           Case{"README", false, false}, Case{"notes.txt", true, true}, Case{"data.bin", true, false},
           Case{"sub", true, false}}) {
         Select(c.name);
-        EXPECT_EQ(form->actionOpenRemote->isEnabled(), c.open) << c.name;
-        EXPECT_EQ(form->actionEditRemote->isEnabled(), c.edit) << c.name;
+        EXPECT_EQ(form->Remote().Action(RemotePane::Command::Open)->isEnabled(), c.open) << c.name;
+        EXPECT_EQ(form->Remote().Action(RemotePane::Command::Edit)->isEnabled(), c.edit) << c.name;
     }
     session->Details().ReadOnly = true;
     Select("notes.txt");
-    EXPECT_TRUE(form->actionOpenRemote->isEnabled());
-    EXPECT_FALSE(form->actionEditRemote->isEnabled());
+    EXPECT_TRUE(form->Remote().Action(RemotePane::Command::Open)->isEnabled());
+    EXPECT_FALSE(form->Remote().Action(RemotePane::Command::Edit)->isEnabled());
 
     // Open on a folder enters it.
     Select("sub");
-    form->actionOpenRemote->trigger();
+    form->Remote().Action(RemotePane::Command::Open)->trigger();
     EXPECT_EQ(session->Details().CurrentFolder, "/sub");
 }
 
@@ -139,7 +139,7 @@ TEST_F(RemoteEditingTest, OpenFetchesACopyPastTheFilterAndHandsItToTheDesktop) {
     // Declined: nothing fetched.
     Select("notes.txt");
     ui.QueuePrompt(TPromptForm::ResultNo);
-    form->actionOpenRemote->trigger();
+    form->Remote().Action(RemotePane::Command::Open)->trigger();
     ASSERT_EQ(Prompts().size(), 1u);
     EXPECT_EQ(Prompts()[0].caption, "Confirm Download and Open");
     EXPECT_EQ(Prompts()[0].text,
@@ -147,7 +147,7 @@ TEST_F(RemoteEditingTest, OpenFetchesACopyPastTheFilterAndHandsItToTheDesktop) {
     EXPECT_TRUE(form->temporaryFiles.empty());
 
     ui.QueuePrompt(TPromptForm::ResultYes);
-    form->actionOpenRemote->trigger();
+    form->Remote().Action(RemotePane::Command::Open)->trigger();
     const std::vector<UiScript::Event> opened = ui.EventsOf(UiScript::Kind::OpenDocument);
     ASSERT_EQ(opened.size(), 1u);
     const std::string copy = opened[0].text;
@@ -159,7 +159,7 @@ TEST_F(RemoteEditingTest, OpenFetchesACopyPastTheFilterAndHandsItToTheDesktop) {
     // The double click opens a file only when the setting says so, and a desktop that cannot open it is
     // reported.
     TheProgramSettings().SetPromptOpenRemote(false);
-    const int row = form->lvRemote->SelectedRows().front();
+    const int row = form->Remote().List().SelectedRows().front();
     form->Remote().lvRemoteDblClick(row);
     EXPECT_EQ(ui.EventsOf(UiScript::Kind::OpenDocument).size(), 1u);
     TheProgramSettings().SetOpenRemote(true);
@@ -173,7 +173,7 @@ TEST_F(RemoteEditingTest, OpenFetchesACopyPastTheFilterAndHandsItToTheDesktop) {
     // A failed download leaves no copy behind and opens nothing.
     fs::remove(server.localFolder + "/gone.txt");
     Select("gone.txt");
-    form->actionOpenRemote->trigger();
+    form->Remote().Action(RemotePane::Command::Open)->trigger();
     EXPECT_EQ(ui.EventsOf(UiScript::Kind::OpenDocument).size(), 2u);
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_FALSE(fs::exists(fs::path(copy).parent_path() / "gone.txt"));
@@ -192,7 +192,7 @@ TEST_F(RemoteEditingTest, ChangedCopyGoesBackAsItselfOnlyWhenAsked) {
         const size_t promptsBefore = Prompts().size();
         ui.QueuePrompt(TPromptForm::ResultYes);
         ui.QueuePrompt(upload ? TPromptForm::ResultYes : TPromptForm::ResultNo);
-        form->actionEditRemote->trigger();
+        form->Remote().Action(RemotePane::Command::Edit)->trigger();
         ASSERT_TRUE(
             WaitFor([&] { return Prompts().size() == promptsBefore + 2 && Editing().WatchCount() == 0; }));
         EXPECT_EQ(Prompts()[promptsBefore].caption, "Confirm Edit Remote File");
@@ -214,7 +214,7 @@ TEST_F(RemoteEditingTest, EditorReturningAtOnceIsWatchedUntilTheNoticeIsClosed) 
 
     // Finished without a change: nothing is offered.
     Select("notes.txt");
-    form->actionEditRemote->trigger();
+    form->Remote().Action(RemotePane::Command::Edit)->trigger();
     ASSERT_TRUE(WaitFor([this] { return Notice() && Notice()->isVisible(); }));
     EXPECT_EQ(Notice()->btnFinished->text(), "Finished editing notes.txt");
     EXPECT_EQ(Editing().WatchCount(), 1u);
@@ -223,7 +223,7 @@ TEST_F(RemoteEditingTest, EditorReturningAtOnceIsWatchedUntilTheNoticeIsClosed) 
 
     // Saved in the other instance, then finished: the upload is offered.
     Select("notes.txt");
-    form->actionEditRemote->trigger();
+    form->Remote().Action(RemotePane::Command::Edit)->trigger();
     ASSERT_TRUE(WaitFor([this] { return Notice() && Notice()->isVisible(); }));
     const std::string copy = form->temporaryFiles.back();
     std::ofstream(copy) << "saved elsewhere\n";
@@ -250,7 +250,7 @@ TEST_F(RemoteEditingTest, SameNamedFilesFromTwoFoldersKeepTheirOwnCopies) {
     for (const char* folder : {"/a", "/b"}) {
         form->Remote().ChangeRemoteFolder(folder);
         Select("readme.txt");
-        form->actionEditRemote->trigger();
+        form->Remote().Action(RemotePane::Command::Edit)->trigger();
     }
     EXPECT_EQ(Editing().WatchCount(), 2u);
     LetEditorsGo();
@@ -271,11 +271,11 @@ TEST_F(RemoteEditingTest, DisconnectEndsTheWatchesAndLeavesTheEditorsAlone) {
     Connect();
     UseEditor(kHandingOnEditor);
     Select("other.txt");
-    form->actionEditRemote->trigger();
+    form->Remote().Action(RemotePane::Command::Edit)->trigger();
     ASSERT_TRUE(WaitFor([this] { return Notice() != nullptr; }));
     UseEditor(HeldEditor());
     Select("notes.txt");
-    form->actionEditRemote->trigger();
+    form->Remote().Action(RemotePane::Command::Edit)->trigger();
     EXPECT_EQ(Editing().WatchCount(), 2u);
 
     form->actionDisconnect->trigger();
