@@ -5,6 +5,7 @@
 #include "remote/RemotePane.h"
 #include "session/SessionFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
