@@ -26,7 +26,7 @@ std::string WithoutTrailingSlash(std::string path) {
 }  // namespace
 
 void RemotePane::CollectSelection(CDataItemList& selection) const {
-    for (int row : w_.list->SelectedRows()) {
+    for (int row : list_->SelectedRows()) {
         const CDataItem* item = entries_.Item(row);
         if (!item)
             continue;
@@ -71,9 +71,9 @@ void RemotePane::OnDeleteFolderClick(QStandardItem* node) {
 }
 
 void RemotePane::OnRenameRemote() {
-    if (IsBusy() || w_.list->SelectedRows().size() != 1 || !session_.EnsureConnected())
+    if (IsBusy() || list_->SelectedRows().size() != 1 || !session_.EnsureConnected())
         return;
-    const CDataItem* item = entries_.Item(w_.list->SelectedRows().front());
+    const CDataItem* item = entries_.Item(list_->SelectedRows().front());
     if (!item || item->IsParent())
         return;
     // Whole names in the listed folder: a link by its own name, never its target's.

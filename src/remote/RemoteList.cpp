@@ -59,7 +59,7 @@ void RemotePane::RefreshRemoteList(bool relist) {
     RebuildRemoteList();
     SortList(-1);
     UpdateRemoteTotals();
-    w_.totalSize->clear();
+    totalSize_->clear();
     SetStatusText(1, "Ready");
     tree_->SelectPath(session_.Details().CurrentFolder, false);
     session_.Busy().End();
@@ -134,7 +134,7 @@ void RemotePane::BuildRemoteEntries(CDataItemList& entries, bool showStatus) {
 }
 
 void RemotePane::lvRemoteDblClick(int row) {
-    if (IsBusy() || w_.list->SelectedRows().size() != 1)
+    if (IsBusy() || list_->SelectedRows().size() != 1)
         return;
     const CDataItem* item = entries_.Item(row);
     if (!item)
@@ -172,5 +172,5 @@ void RemotePane::OnNavigateUpRemote() {
     ChangeRemoteFolder("..", false, true);
     // The folder just left is where the user most likely goes on from.
     if (session_.Details().CurrentFolder != left)
-        SelectEntryNamed(*w_.list, entries_, RemoteBaseName(left));
+        SelectEntryNamed(*list_, entries_, RemoteBaseName(left));
 }

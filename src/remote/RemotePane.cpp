@@ -13,6 +13,7 @@
 #include "model/SizeText.h"
 #include "model/TypeAheadSelect.h"
 #include "remote/RemoteProgress.h"
+#include "session/BusyMark.h"
 #include "session/FtpSession.h"
 
 #include <QAction>
@@ -35,44 +36,39 @@ bool DeleteKey(QKeyEvent* event) {
 
 }  // namespace
 
-RemotePane::RemotePane(FtpSession& session, IconCache& icons, const Widgets& widgets, QObject* parent)
-    : QObject(parent),
-      session_(session),
-      icons_(icons),
-      w_(widgets),
+RemotePane::RemotePane(FtpSession& session, IconCache& icons, QWidget* parent)
+    : QWidget(parent), session_(session), icons_(icons),
       progress_(std::make_unique<BusyOnlyProgress>(session)) {
+    BuildLayout();
+    CreateActions();
+    BuildListMenu();
     selectionTimer_ = new QTimer(this);
     selectionTimer_->setObjectName("oRightSizeTimer");
     selectionTimer_->setInterval(100);
     selectionTimer_->setSingleShot(true);
-    connect(w_.list, &FileListView::selectionChanged, selectionTimer_, qOverload<>(&QTimer::start));
+    connect(list_, &FileListView::selectionChanged, selectionTimer_, qOverload<>(&QTimer::start));
     connect(selectionTimer_, &QTimer::timeout, this, &RemotePane::UpdateRemoteTotals);
     connect(selectionTimer_, &QTimer::timeout, this, &RemotePane::selectionSettled);
 
-    model_ = new CDataItemListModel(CDataItemListModel::Side::Remote, entries_, icons_, w_.list);
+    model_ = new CDataItemListModel(CDataItemListModel::Side::Remote, entries_, icons_, list_);
     model_->SizeInBytes = [] { return TheProgramSettings().SizeInBytes(); };
     model_->TimeShiftDays = [this] {
         return TheProgramSettings().ConfirmForTZ() ? (session_.LocalZoneOffset() - session_.Details().TZ) / 24.0 : 0.0;
     };
-    w_.list->setModel(model_);
-    QHeaderView* header = w_.list->DetailsView()->header();
+    list_->setModel(model_);
+    QHeaderView* header = list_->DetailsView()->header();
     header->setMinimumSectionSize(0);
     const int widths[] = {200, 100, -1, 80, 80, 0, 0, 0};
     for (int column = 0; column < model_->columnCount(); ++column) {
         if (widths[column] >= 0)
-            w_.list->DetailsView()->setColumnWidth(column, widths[column]);
+            list_->DetailsView()->setColumnWidth(column, widths[column]);
     }
     connect(header, &QHeaderView::sectionClicked, this, &RemotePane::lvRemoteColumnClick);
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(w_.list->DetailsView()),
-                                    static_cast<QAbstractItemView*>(w_.list->ListView())})
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list_->DetailsView()),
+                                    static_cast<QAbstractItemView*>(list_->ListView())})
         KeyFilter::Install(view, [this](QKeyEvent* event) { return lvRemoteKeyDown(event); }, &DeleteKey);
-    connect(w_.list, &FileListView::activated, this, &RemotePane::lvRemoteDblClick);
-    connect(w_.refresh, &QAction::triggered, this, &RemotePane::OnRefreshRemote);
-    connect(w_.navigateUp, &QAction::triggered, this, &RemotePane::OnNavigateUpRemote);
-    connect(w_.remove, &QAction::triggered, this, &RemotePane::OnRemoteDeleteFiles);
-    connect(w_.rename, &QAction::triggered, this, &RemotePane::OnRenameRemote);
-    connect(w_.newFolder, &QAction::triggered, this, &RemotePane::OnNewFolderRemote);
-    connect(w_.remoteSize, &QAction::triggered, this, &RemotePane::OnRemoteSize);
+    connect(list_, &FileListView::activated, this, &RemotePane::lvRemoteDblClick);
+    SetViewStyle(true);
     SetUpRemoteTree();
 
     // The session hands over to the pane at these points of a connection's life.
@@ -83,21 +79,22 @@ RemotePane::RemotePane(FtpSession& session, IconCache& icons, const Widgets& wid
     connect(&session_, &FtpSession::connectionStateChanged, this, [this](bool connected) {
         if (!TheProgramSettings().KeepSort())
             SetSort(1, false);
-        w_.list->SetAcceptDrops(connected);
+        list_->SetAcceptDrops(connected);
     });
     connect(&session_, &FtpSession::sessionLoggedIn, this, [this](bool firstConnection) {
         history_->AddFolderHistory(session_.Details().CurrentFolder);
         if (firstConnection)
-            ApplyColumnWidths(session_.Details(), *w_.list->DetailsView());
+            ApplyColumnWidths(session_.Details(), *list_->DetailsView());
         RefreshRemoteList(true);
     });
     connect(&session_, &FtpSession::sessionDisconnecting, this, [this] {
         ConnectionDetails record = session_.Details();
-        SaveColumnWidths(record, *w_.list->DetailsView(), true);
+        SaveColumnWidths(record, *list_->DetailsView(), true);
         session_.SetColumnWidths(record.ColumnWidths);
     });
     connect(&session_, &FtpSession::sessionClosed, this, &RemotePane::OnSessionClosed);
     connect(&session_, &FtpSession::userDisconnected, this, [this] { tree_->Reset(); });
+    connect(&session_.Busy(), &BusyMark::changed, this, &RemotePane::ShowBusyState);
 }
 
 void RemotePane::SetProgress(std::unique_ptr<RemoteProgress> progress) { progress_ = std::move(progress); }
@@ -105,6 +102,9 @@ void RemotePane::SetProgress(std::unique_ptr<RemoteProgress> progress) { progres
 RemotePane::~RemotePane() {
     // The entries go before the view does; the view must not draw them meanwhile.
     model_->SetRowCount(0);
+    // The widgets call back into the pane as they go: they go while all of it is still there.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete child;
 }
 
 void RemotePane::OnSessionClosed() {
@@ -119,9 +119,9 @@ void RemotePane::OnSessionClosed() {
     ClearRemoteList();
     UpdateRemoteTotals();
     history_->Clear();
-    w_.files->clear();
-    w_.bytes->clear();
-    w_.totalSize->clear();
+    files_->clear();
+    bytes_->clear();
+    totalSize_->clear();
 }
 
 bool RemotePane::IsBusy() const { return session_.Busy().IsBusy(); }
@@ -143,13 +143,13 @@ void RemotePane::SetSort(int column, bool descending) {
 }
 
 void RemotePane::SortList(int column) {
-    SortShownList(*w_.list, *model_, entries_, sortColumn_, sortDescending_, column);
+    SortShownList(*list_, *model_, entries_, sortColumn_, sortDescending_, column);
 }
 
 void RemotePane::UpdateRemoteTotals() {
     if (listChanging_)
         return;
-    const QList<int> selected = w_.list->SelectedRows();
+    const QList<int> selected = list_->SelectedRows();
     int count = 0;
     std::int64_t bytes = 0;
     if (!selected.isEmpty()) {
@@ -167,8 +167,8 @@ void RemotePane::UpdateRemoteTotals() {
             bytes += item->Size;
         }
     }
-    w_.files->setText(QString::number(std::max(count, 0)));
-    w_.bytes->setText(QString::fromStdString(FormatSizeShort(static_cast<double>(bytes))));
+    files_->setText(QString::number(std::max(count, 0)));
+    bytes_->setText(QString::fromStdString(FormatSizeShort(static_cast<double>(bytes))));
 }
 
 void RemotePane::lvRemoteColumnClick(int section) {
@@ -189,34 +189,35 @@ bool RemotePane::lvRemoteKeyDown(QKeyEvent* event) {
             QItemSelection all;
             if (from < rows)
                 all.select(model_->index(from, 0), model_->index(rows - 1, 0));
-            w_.list->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            list_->selectionModel()->select(all,
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             return true;
         }
         break;
     case Qt::Key_Delete:
         if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
             // Posted, so the key handler returns before the delete run asks its questions.
-            if (w_.remove->isEnabled())
-                QMetaObject::invokeMethod(w_.remove, &QAction::trigger, Qt::QueuedConnection);
+            if (Action(Command::Delete)->isEnabled())
+                QMetaObject::invokeMethod(Action(Command::Delete), &QAction::trigger, Qt::QueuedConnection);
             return true;
         }
         break;
     case Qt::Key_F5:
         if (modifiers == Qt::NoModifier) {
-            w_.refresh->trigger();
+            Action(Command::Refresh)->trigger();
             return true;
         }
         break;
     case Qt::Key_F2:
         if (modifiers == Qt::NoModifier) {
-            w_.rename->trigger();
+            Action(Command::Rename)->trigger();
             return true;
         }
         break;
     case Qt::Key_F7:
         if (modifiers == Qt::NoModifier) {
-            if (w_.newFolder->isEnabled())
-                w_.newFolder->trigger();
+            if (Action(Command::NewFolder)->isEnabled())
+                Action(Command::NewFolder)->trigger();
             return true;
         }
         break;
@@ -225,5 +226,5 @@ bool RemotePane::lvRemoteKeyDown(QKeyEvent* event) {
     }
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    return RunTypeAhead(*w_.list, entries_, event->text());
+    return RunTypeAhead(*list_, entries_, event->text());
 }

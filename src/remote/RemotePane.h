@@ -3,8 +3,9 @@
 #include "ftp/ListingParser.h"
 #include "model/DataItem.h"
 
-#include <QObject>
+#include <QWidget>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,35 +22,61 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPoint;
+class QPushButton;
+class QSplitter;
 class QStandardItem;
 class QTimer;
 class QTreeView;
 class RemoteProgress;
 
 // The right side of the window: the server's folder as a list, the folder
-// tree that grows with every folder listed, and the history of folders visited.
-class RemotePane : public QObject {
+// tree that grows with every folder listed, the history of folders visited,
+// and the commands that act on them.
+class RemotePane : public QWidget {
     Q_OBJECT
 
 public:
-    // The window's widgets and commands this pane drives.
-    struct Widgets {
-        FileListView* list = nullptr;
-        QTreeView* tree = nullptr;
-        QComboBox* folderBox = nullptr;
-        QLabel* files = nullptr;
-        QLabel* bytes = nullptr;
-        QLabel* totalSize = nullptr;
-        QAction* refresh = nullptr;
-        QAction* navigateUp = nullptr;
-        QAction* rename = nullptr;
-        QAction* remove = nullptr;
-        QAction* newFolder = nullptr;
-        QAction* remoteSize = nullptr;
+    // The pane's commands, one action each.
+    enum class Command {
+        Refresh,
+        NavigateUp,
+        Rename,
+        Delete,
+        NewFolder,
+        Open,
+        Edit,
+        ChangeAttributes,
+        Size,
+        StartupFolder,
+        ViewList,
+        ViewDetails,
     };
 
-    RemotePane(FtpSession& session, IconCache& icons, const Widgets& widgets, QObject* parent = nullptr);
+    RemotePane(FtpSession& session, IconCache& icons, QWidget* parent = nullptr);
     ~RemotePane() override;
+
+    // ---- Widgets and commands: RemoteLayout.cpp ----
+    FileListView& List() { return *list_; }
+    // The folder tree; the window places it on a page of its own.
+    QTreeView& FolderTree() { return *treeView_; }
+    QComboBox& FolderBox() { return *folderBox_; }
+    // The split between the folder tree (or the page that takes its place) and the list.
+    QSplitter& Splitter() { return *splitter_; }
+    // Puts page above the list in the tree's place; the window moves the tree onto a page first.
+    void SetUpperPane(QWidget* page);
+    // Shown while an abortable operation runs.
+    QPushButton& AbortButton() { return *abortButton_; }
+    QAction* Action(Command command) const;
+    // Puts a command of the window into the list's pop-up menu, before one of the pane's.
+    void InsertListCommand(QAction* action, Command before);
+    void SetViewStyle(bool details);
+
+    // ---- Command states: RemoteCommandStates.cpp ----
+    // For the selection and the busy mark; canOpen, canEdit: whether the selection may be opened or edited.
+    void UpdateCommands(bool canOpen, bool canEdit);
+    void SetConnectionCommands(bool connected);
+    // Something other than the parent entry is selected.
+    bool HasTransferableSelection() const;
 
     // ---- Browsing: RemoteList.cpp ----
     void ChangeRemoteFolder(const std::string& path, bool noFollow = false, bool report = true);
@@ -101,6 +128,10 @@ public:
     // Sends format, its "%s" replaced by each selected entry's name, as a SITE command.
     void ApplySiteCommand(const std::string& format, bool toFiles, bool toFolders);
 
+    // ---- The connection's startup folder: RemoteStartup.cpp ----
+    // Keeps the current folder as the folder the connection starts in, once the user agrees.
+    void OnRemoteStartup();
+
     // ---- Folder tree and history: RemoteTree.cpp ----
     FtpTreeView& Tree() { return *tree_; }
     FolderHistory& History() { return *history_; }
@@ -117,6 +148,11 @@ signals:
     void fileActivated();
 
 private:
+    void BuildLayout();
+    void CreateActions();
+    void BuildListMenu();
+    // The busy mark went up or down.
+    void ShowBusyState(bool busy, bool abortable);
     void SetUpRemoteTree();
     void RebuildRemoteList();
     void BuildRemoteEntries(CDataItemList& entries, bool showStatus);
@@ -132,7 +168,19 @@ private:
 
     FtpSession& session_;
     IconCache& icons_;
-    Widgets w_;
+    FileListView* list_ = nullptr;
+    QTreeView* treeView_ = nullptr;
+    QComboBox* folderBox_ = nullptr;
+    QLabel* folderLabel_ = nullptr;
+    QLabel* pleaseWait_ = nullptr;
+    QTimer* pleaseWaitBlink_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QLabel* files_ = nullptr;
+    QLabel* bytes_ = nullptr;
+    QLabel* totalSize_ = nullptr;
+    QPushButton* totalSizeButton_ = nullptr;
+    QPushButton* abortButton_ = nullptr;
+    std::map<Command, QAction*> actions_;
     CDataItemList entries_;
     std::string listedFolder_;  // the folder entries_ was listed from
     ListingEntries listing_;    // the last listing of the current folder

@@ -14,8 +14,8 @@
 void RemotePane::OnRemoteSize() {
     if (IsBusy())
         return;
-    w_.remoteSize->setEnabled(false);
-    w_.totalSize->clear();
+    Action(Command::Size)->setEnabled(false);
+    totalSize_->clear();
     session_.Busy().Begin(true);
     session_.SetAbortRequested(false);
     SizeTotals totals;
@@ -43,11 +43,11 @@ void RemotePane::OnRemoteSize() {
         }
     }
     if (!session_.AbortRequested())
-        w_.totalSize->setText(QString::number(totals.files) + " files: " +
-                              QString::fromStdString(FormatSizeShort(totals.bytes)));
+        totalSize_->setText(QString::number(totals.files) +
+                            " files: " + QString::fromStdString(FormatSizeShort(totals.bytes)));
     session_.SetAbortRequested(false);
     session_.Busy().End();
-    w_.remoteSize->setEnabled(session_.Client().Connected());
+    Action(Command::Size)->setEnabled(session_.Client().Connected());
 }
 
 void RemotePane::btnAbortClick() { session_.SetAbortRequested(true); }

@@ -13,13 +13,13 @@
 #include <QTreeView>
 
 void RemotePane::SetUpRemoteTree() {
-    tree_ = std::make_unique<FtpTreeView>(w_.tree);
+    tree_ = std::make_unique<FtpTreeView>(treeView_);
     tree_->OnChange = [this](QStandardItem* node) { tvRemoteChange(node); };
-    history_ = std::make_unique<FolderHistory>(w_.folderBox);
-    connect(w_.folderBox, qOverload<int>(&QComboBox::activated), this, [this] { OnSelectCurrentDir(); });
-    connect(w_.folderBox->lineEdit(), &QLineEdit::returnPressed, this, &RemotePane::lbCurrentFolderKeyPress);
+    history_ = std::make_unique<FolderHistory>(folderBox_);
+    connect(folderBox_, qOverload<int>(&QComboBox::activated), this, [this] { OnSelectCurrentDir(); });
+    connect(folderBox_->lineEdit(), &QLineEdit::returnPressed, this, &RemotePane::lbCurrentFolderKeyPress);
 
-    treeMenu_ = new QMenu(w_.tree);
+    treeMenu_ = new QMenu(treeView_);
     optionChangeDirectory_ = treeMenu_->addAction(QStringLiteral("View folder"), this,
                                                    &RemotePane::OnChangeDirectoryClick);
     optionDeleteFolder_ = treeMenu_->addAction(QStringLiteral("Delete folder"), this,
@@ -32,10 +32,10 @@ void RemotePane::SetUpRemoteTree() {
     QAction* collapseAll =
         treeMenu_->addAction(QStringLiteral("Collapse all"), this, [this] { tree_->CollapseAll(); });
     collapseAll->setStatusTip(QStringLiteral("Collapse all nodes of the tree view"));
-    w_.tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(w_.tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    treeView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(treeView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         OnTVRemotePopup(position);
-        treeMenu_->exec(w_.tree->viewport()->mapToGlobal(position));
+        treeMenu_->exec(treeView_->viewport()->mapToGlobal(position));
         treePopupNode_ = nullptr;
     });
 }

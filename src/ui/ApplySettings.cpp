@@ -1,6 +1,7 @@
 #include "config/Config.h"
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
+#include "remote/RemotePane.h"
 #include "session/FtpSession.h"
 #include "ui/TFormFTP.h"
 
@@ -22,16 +23,17 @@ void TFormFTP::ApplySettings() {
     const int points = TheProgramSettings().DisplayFontSize();
     SetPointSize(memoLog, points);
     SetPointSize(&local_->FolderTree(), points);
-    SetPointSize(tvRemote, points);
+    SetPointSize(&remote_->FolderTree(), points);
     local_->List().SetFontPointSize(points);
-    lvRemote->SetFontPointSize(points);
-    if (lvRemote->CurrentStyle() == FileListView::Style::Details) {
+    FileListView& remoteList = remote_->List();
+    remoteList.SetFontPointSize(points);
+    if (remoteList.CurrentStyle() == FileListView::Style::Details) {
         // Switching the style away and back lays the rows out again for the new font.
-        lvRemote->SetStyle(FileListView::Style::List);
-        lvRemote->SetStyle(FileListView::Style::Details);
+        remoteList.SetStyle(FileListView::Style::List);
+        remoteList.SetStyle(FileListView::Style::Details);
     }
     UpdateRemoteListColour();
-    lvRemote->update();
+    remoteList.update();
     local_->List().update();
     local_->FolderTree().viewport()->update();
 }

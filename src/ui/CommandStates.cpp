@@ -1,6 +1,7 @@
 #include "local/LocalPane.h"
 #include "local/SyncBrowsing.h"
 #include "model/FileListView.h"
+#include "remote/RemotePane.h"
 #include "session/FtpSession.h"
 #include "transfer/RemoteEditing.h"
 #include "transfer/TransferService.h"
@@ -9,18 +10,11 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
-#include <QTreeView>
 
 namespace {
 
 const QColor kReadOnlyColour(255, 240, 240);
 const QColor kCompressionColour(235, 255, 232);
-
-bool IsParentEntry(const FileListView* list, int row) {
-    const QAbstractItemModel* model = list->model();
-    return model && model->data(model->index(row, 0)).toString() == "..";
-}
 
 void EnableAll(std::initializer_list<QAction*> actions, bool enabled) {
     for (QAction* action : actions) action->setEnabled(enabled);
@@ -33,12 +27,9 @@ void TFormFTP::SetInitialCommandStates() {
                actionHome, actionLicense, actionViewLog,
                actionViewFolders, actionFilter, actionFilterForm, actionGetVersion, actionConnectMenu},
               true);
-    EnableAll({actionDisconnect, actionRenameRemote, actionOpenRemote, actionEditLocal,
-               actionEditRemote, actionDeleteRemote, actionSiteChmod,
-               actionNewFolderRemote, actionRemoteSize, actionDownload, actionUpload,
-               actionRefreshRemote, actionNavigateUpRemote, actionSitePassword, actionViewSite,
-               actionRemoteStartup},
+    EnableAll({actionDisconnect, actionEditLocal, actionDownload, actionUpload, actionSitePassword, actionViewSite},
               false);
+    remote_->SetConnectionCommands(false);
     transfers_->SetCompressionOn(false);
     ShowSyncBrowsing();
 }
@@ -50,29 +41,14 @@ void TFormFTP::SetViewStyle(FileListView* list, QAction* listAction, QAction* de
 }
 
 void TFormFTP::UpdateRemoteCommands() {
-    if (session_->Busy().IsBusy()) {
-        EnableAll({actionDownload, actionRenameRemote, actionDeleteRemote, actionOpenRemote, actionEditRemote,
-                   actionNavigateUpRemote, actionRefreshRemote, actionNewFolderRemote},
-                  false);
-        return;
-    }
-    // Without a connection the connection table's disabled states stand.
-    if (!IsConnected()) return;
-    actionOpenRemote->setEnabled(transfers_->Editing().RemoteOpenCheck());
-    actionEditRemote->setEnabled(transfers_->Editing().RemoteEditCheck());
-    const bool readOnly = ReadOnlyConnection();
-    const QList<int> selected = lvRemote->SelectedRows();
-    const bool oneOrdinary = selected.size() == 1 && !IsParentEntry(lvRemote, selected.front());
-    EnableAll({actionNavigateUpRemote, actionRefreshRemote}, true);
-    actionNewFolderRemote->setEnabled(!readOnly);
-    actionDownload->setEnabled(selected.size() >= 2 || oneOrdinary);
-    if (readOnly) return;
-    if (selected.size() == 1) {
-        EnableAll({actionRenameRemote, actionDeleteRemote, actionSiteChmod}, oneOrdinary);
-    } else {
-        EnableAll({actionDeleteRemote, actionSiteChmod}, selected.size() >= 2);
-        actionRenameRemote->setEnabled(false);
-    }
+    const bool busy = session_->Busy().IsBusy();
+    const bool ready = !busy && IsConnected();
+    RemoteEditing& editing = transfers_->Editing();
+    remote_->UpdateCommands(ready && editing.RemoteOpenCheck(), ready && editing.RemoteEditCheck());
+    if (busy)
+        actionDownload->setEnabled(false);
+    else if (ready)
+        actionDownload->setEnabled(remote_->HasTransferableSelection());
 }
 
 void TFormFTP::UpdateLocalCommands() {
@@ -91,16 +67,11 @@ void TFormFTP::ShowSyncBrowsing() {
 
 void TFormFTP::SetConnectionCommands(bool connected) {
     const bool readOnly = ReadOnlyConnection();
-    EnableAll({actionDisconnect, actionRefreshRemote, actionRemoteSize, actionNavigateUpRemote, actionSitePassword,
-               actionViewSite, actionRemoteStartup},
-              connected);
-    tvRemote->setEnabled(connected);
-    btnTotalSize->setEnabled(connected);
-    EnableAll({actionNewFolderRemote, actionUpload}, connected && !readOnly);
+    EnableAll({actionDisconnect, actionSitePassword, actionViewSite}, connected);
+    remote_->SetConnectionCommands(connected);
+    actionUpload->setEnabled(connected && !readOnly);
     actionQuickConnect->setEnabled(!connected);
-    EnableAll({actionDownload, actionRenameRemote, actionDeleteRemote, actionSiteChmod, actionOpenRemote,
-               actionEditRemote},
-              false);
+    actionDownload->setEnabled(false);
     actionCompress->setEnabled(!connected || !readOnly);
     UpdateRemoteListColour();
     local_->UpdateCommands();
@@ -114,5 +85,5 @@ void TFormFTP::UpdateRemoteListColour() {
     } else if (IsConnected() && transfers_->CompressionOn()) {
         colour = kCompressionColour;
     }
-    lvRemote->SetBaseColour(colour);
+    remote_->List().SetBaseColour(colour);
 }

@@ -3,6 +3,8 @@
 // remote pane and a minimum size.
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
+#include "model/KeyFilter.h"
+#include "remote/RemotePane.h"
 #include "session/FtpSession.h"
 #include "ui/ShortcutTable.h"
 #include "ui/TFormFTP.h"
@@ -36,28 +38,35 @@ constexpr ThemeIcon kThemeIcons[] = {
     {&TFormFTP::actionDisconnect, "network-disconnect"},
     {&TFormFTP::actionSettings, "preferences-system"},
     {&TFormFTP::actionFileExit, "application-exit"},
-    {&TFormFTP::actionRefreshRemote, "view-refresh"},
-    {&TFormFTP::actionNavigateUpRemote, "go-up"},
-    {&TFormFTP::actionDeleteRemote, "edit-delete"},
-    {&TFormFTP::actionRenameRemote, "edit-rename"},
-    {&TFormFTP::actionNewFolderRemote, "folder-new"},
-    {&TFormFTP::actionOpenRemote, "document-open"},
     {&TFormFTP::actionEditLocal, "accessories-text-editor"},
-    {&TFormFTP::actionEditRemote, "accessories-text-editor"},
     {&TFormFTP::actionDownload, "go-previous"},
     {&TFormFTP::actionUpload, "go-next"},
     {&TFormFTP::actionHelpContents, "help-contents"},
     {&TFormFTP::actionAbout, "help-about"},
     {&TFormFTP::actionHome, "go-home"},
 };
+struct RemoteThemeIcon {
+    RemotePane::Command command;
+    const char* name;
+};
+constexpr RemoteThemeIcon kRemoteThemeIcons[] = {
+    {RemotePane::Command::Refresh, "view-refresh"},         {RemotePane::Command::NavigateUp, "go-up"},
+    {RemotePane::Command::Delete, "edit-delete"},           {RemotePane::Command::Rename, "edit-rename"},
+    {RemotePane::Command::NewFolder, "folder-new"},         {RemotePane::Command::Open, "document-open"},
+    {RemotePane::Command::Edit, "accessories-text-editor"},
+};
+
+void SetThemeIcon(QAction* action, const char* name) {
+    action->setIcon(QIcon::fromTheme(QString::fromLatin1(name), action->icon()));
+}
 
 }  // namespace
 
 void TFormFTP::SetUpDesktopCommands() {
-    for (const ThemeIcon& icon : kThemeIcons) {
-        QAction* action = this->*icon.action;
-        action->setIcon(QIcon::fromTheme(QString::fromLatin1(icon.name), action->icon()));
-    }
+    for (const ThemeIcon& icon : kThemeIcons)
+        SetThemeIcon(this->*icon.action, icon.name);
+    for (const RemoteThemeIcon& icon : kRemoteThemeIcons)
+        SetThemeIcon(remote_->Action(icon.command), icon.name);
 
     actionGoToFolder = new QAction("Go to folder", this);
     actionGoToFolder->setObjectName("actionGoToFolder");
@@ -67,9 +76,11 @@ void TFormFTP::SetUpDesktopCommands() {
         // The remote box while working on the remote side and while it can take a folder; else the local one.
         QWidget* remoteSide = SplitterMain->widget(1);
         const QWidget* focus = QApplication::focusWidget();
-        if (focus && remoteSide->isAncestorOf(focus) && lbCurrentFolder->isVisible() && lbCurrentFolder->isEnabled()) {
-            lbCurrentFolder->setFocus(Qt::ShortcutFocusReason);
-            lbCurrentFolder->lineEdit()->selectAll();
+        QComboBox& remoteFolder = remote_->FolderBox();
+        if (focus && remoteSide->isAncestorOf(focus) && remoteFolder.isVisible() &&
+            remoteFolder.isEnabled()) {
+            remoteFolder.setFocus(Qt::ShortcutFocusReason);
+            remoteFolder.lineEdit()->selectAll();
         } else {
             local_->FolderBox().setFocus(Qt::ShortcutFocusReason);
             local_->FolderBox().selectAll();
@@ -96,11 +107,11 @@ void TFormFTP::SetUpDesktopCommands() {
             local_->List().addAction(action);
             break;
         case ShortcutScope::RemoteSide:
-            tvRemote->addAction(action);
+            remote_->FolderTree().addAction(action);
             [[fallthrough]];
         case ShortcutScope::RemoteList:
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            lvRemote->addAction(action);
+            remote_->List().addAction(action);
             break;
         }
     }
@@ -125,9 +136,12 @@ void TFormFTP::SetUpDesktopCommands() {
                     local.Action(L::Properties), local.Action(L::Explorer)});
     auto* mnuRemote = new QMenu("&Remote", this);
     mnuRemote->setObjectName("mnuRemote");
-    fill(mnuRemote, {actionOpenRemote, actionEditRemote, actionRenameRemote, actionDeleteRemote,
-                     actionNewFolderRemote, nullptr, actionRefreshRemote, actionNavigateUpRemote, actionRemoteStartup,
-                     actionRemoteSize, nullptr, actionViewListRemote, actionViewReportRemote});
+    using Remote = RemotePane::Command;
+    const auto remote = [this](Remote command) { return remote_->Action(command); };
+    fill(mnuRemote, {remote(Remote::Open), remote(Remote::Edit), remote(Remote::Rename),
+                     remote(Remote::Delete), remote(Remote::NewFolder), nullptr, remote(Remote::Refresh),
+                     remote(Remote::NavigateUp), remote(Remote::StartupFolder), remote(Remote::Size), nullptr,
+                     remote(Remote::ViewList), remote(Remote::ViewDetails)});
     const QList<QAction*> menus = menuBar()->actions();
     const qsizetype view = menus.indexOf(mnuView->menuAction());
     QAction* afterView = view >= 0 && view + 1 < menus.size() ? menus.at(view + 1) : nullptr;
@@ -135,11 +149,12 @@ void TFormFTP::SetUpDesktopCommands() {
     menuBar()->insertMenu(afterView, mnuRemote);
 
     // Name takes the width the window gains.
-    lvRemote->SetFillColumn(0);
+    remote_->List().SetFillColumn(0);
 
-    lvRemote->SetPlaceholderText(kNotConnectedHint);
-    connect(&Session(), &FtpSession::connectionStateChanged, this,
-            [this](bool connected) { lvRemote->SetPlaceholderText(connected ? QString() : kNotConnectedHint); });
+    remote_->List().SetPlaceholderText(kNotConnectedHint);
+    connect(&Session(), &FtpSession::connectionStateChanged, this, [this](bool connected) {
+        remote_->List().SetPlaceholderText(connected ? QString() : kNotConnectedHint);
+    });
 
     // Below what the panes and their footers need, something would be cut off; the command bar
     // folds what does not fit into its extension menu.

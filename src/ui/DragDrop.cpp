@@ -22,7 +22,7 @@
 DragDrop::DragDrop(TFormFTP& window) : QObject(&window), w_(window) {
     setObjectName("DragDrop");
     runDrag = [](QDrag& drag) { return drag.exec(Qt::CopyAction | Qt::MoveAction); };
-    for (FileListView* list : {&w_.Local().List(), w_.lvRemote}) {
+    for (FileListView* list : {&w_.Local().List(), &w_.Remote().List()}) {
         for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list->DetailsView()),
                                         static_cast<QAbstractItemView*>(list->ListView())}) {
             view->setDragEnabled(true);
@@ -31,7 +31,7 @@ DragDrop::DragDrop(TFormFTP& window) : QObject(&window), w_(window) {
     }
     // The remote list takes drops only while connected; the remote pane switches that.
     w_.Local().List().SetAcceptDrops(true);
-    for (QTreeView* tree : {&w_.Local().FolderTree(), w_.tvRemote}) {
+    for (QTreeView* tree : {&w_.Local().FolderTree(), &w_.Remote().FolderTree()}) {
         tree->viewport()->setAcceptDrops(true);
         tree->viewport()->installEventFilter(this);
     }
@@ -40,9 +40,9 @@ DragDrop::DragDrop(TFormFTP& window) : QObject(&window), w_(window) {
 bool DragDrop::eventFilter(QObject* watched, QEvent* event) {
     if (watched == w_.Local().FolderTree().viewport())
         return LocalTreeEvent(event);
-    if (watched == w_.tvRemote->viewport())
+    if (watched == w_.Remote().FolderTree().viewport())
         return RemoteTreeEvent(event);
-    for (FileListView* list : {&w_.Local().List(), w_.lvRemote}) {
+    for (FileListView* list : {&w_.Local().List(), &w_.Remote().List()}) {
         for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list->DetailsView()),
                                         static_cast<QAbstractItemView*>(list->ListView())}) {
             if (watched != view->viewport())

@@ -63,7 +63,7 @@ bool DragDrop::RemoteListEvent(QAbstractItemView* view, QEvent* event) {
 
 Qt::DropAction DragDrop::RemoteListEffect(QAbstractItemView* view, QDropEvent* event) {
     // The selection shows the folder a drop would land in.
-    w_.lvRemote->selectionModel()->clearSelection();
+    w_.Remote().List().selectionModel()->clearSelection();
     const Origin origin = OriginOf(event->mimeData());
     if (!RemoteTakesDrops() || origin == Origin::Refused)
         return Qt::IgnoreAction;
@@ -73,7 +73,8 @@ Qt::DropAction DragDrop::RemoteListEffect(QAbstractItemView* view, QDropEvent* e
     const std::string folder = RemoteRowFolder(index.row());
     if (folder.empty() || (origin == Origin::RemoteList && !MayMoveInto(folder)))
         return Qt::IgnoreAction;
-    w_.lvRemote->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w_.Remote().List().selectionModel()->select(index,
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     return origin == Origin::RemoteList ? Qt::MoveAction : Qt::CopyAction;
 }
 

@@ -1,24 +1,12 @@
 #include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "config/Config.h"
-#include "session/FtpSession.h"
 #include "ui/LicenseForm.h"
 #include "ui/PromptForm.h"
 #include "ui/TFormFTP.h"
 #include "ui/TdlgAbout.h"
 #include "ui/TformVersion.h"
 #include "ui/UiFacade.h"
-
-void TFormFTP::OnRemoteStartup() {
-    if (!IsConnected()) return;
-    if (AskQuestion("Remote Startup Folder",
-                    "Set the current folder on the remote system as the startup folder for this connection?", "&Yes",
-                    "&No")) {
-        std::string failure;
-        if (!SetStartupFolder(session_->Details().Name, session_->Details().CurrentFolder, &failure))
-            ErrorBox(failure);
-    }
-}
 
 void TFormFTP::OpenMakerPage(const std::string& path) {
     OpenWebAddress(HttpAddress(TheProgramSettings().makerHost, path));

@@ -1,5 +1,6 @@
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
+#include "remote/RemotePane.h"
 #include "ui/TFormFTP.h"
 #include "ui/UiFacade.h"
 
@@ -10,7 +11,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeView>
@@ -31,28 +31,16 @@ void TFormFTP::CreateActions() {
     make(actionSettings, "actionSettings", "Settings", "File", QStyle::SP_FileDialogDetailedView);
     make(actionFileExit, "actionFileExit", "E&xit", "File", QStyle::SP_DialogCloseButton);
     make(actionEditLocal, "actionEditLocal", "Edit", "File");
-    make(actionEditRemote, "actionEditRemote", "Edit", "File");
     make(actionSyncBrowse, "actionSyncBrowse", "Synchronised browsing", "Local", QStyle::SP_CommandLink);
-    make(actionRefreshRemote, "actionRefreshRemote", "Refresh", "Remote", QStyle::SP_BrowserReload);
-    make(actionNavigateUpRemote, "actionNavigateUpRemote", "Navigate Up", "Remote", QStyle::SP_FileDialogToParent);
-    make(actionRenameRemote, "actionRenameRemote", "Rename", "Remote");
-    make(actionDeleteRemote, "actionDeleteRemote", "Delete", "Remote", QStyle::SP_TrashIcon);
-    make(actionNewFolderRemote, "actionNewFolderRemote", "New Folder", "Remote", QStyle::SP_FileDialogNewFolder);
-    make(actionOpenRemote, "actionOpenRemote", "Open", "Remote");
-    make(actionViewListRemote, "actionViewListRemote", "List", "Remote");
-    make(actionViewReportRemote, "actionViewReportRemote", "Details", "Remote");
-    make(actionRemoteStartup, "actionRemoteStartup", "Set startup folder", "Remote");
     make(actionDownload, "actionDownload", "Download", "Transfer", QStyle::SP_ArrowLeft);
     make(actionUpload, "actionUpload", "Upload", "Transfer", QStyle::SP_ArrowRight);
     make(actionCompress, "actionCompress", "Compression", "Transfer", QStyle::SP_DriveFDIcon);
-    make(actionSiteChmod, "actionSiteChmod", "Change Attributes", "Site");
     make(actionSitePassword, "actionSitePassword", "Change Password", "Site");
     make(actionViewLog, "actionViewLog", "Server log", "View");
     make(actionViewFolders, "actionViewFolders", "Server folders", "View");
     make(actionTogglePane, "actionTogglePane", "Toggle pane", "View");
     make(actionHidePane, "actionHidePane", "Hide pane", "View");
     make(actionViewSite, "actionViewSite", "Site Window", "View");
-    make(actionRemoteSize, "actionRemoteSize", "Remote Size", "Tools");
     make(actionFilter, "actionFilter", "Filter", "Filter", QStyle::SP_FileDialogContentsView);
     make(actionFilterForm, "actionFilterForm", "Filter", "Filter Form");
     make(actionHelpContents, "actionHelpContents", "&Help", "Help", QStyle::SP_DialogHelpButton);
@@ -66,8 +54,6 @@ void TFormFTP::CreateActions() {
     actionFilter->setCheckable(true);
     actionSyncBrowse->setCheckable(true);
     actionQuickConnect->setToolTip("Connect to a remote site without a connection definition");
-    actionRemoteSize->setToolTip("Calculate the size of the selected items");
-    actionSiteChmod->setToolTip("Change the attributes of files on the server");
     actionSitePassword->setToolTip("Change your site password");
     actionViewSite->setToolTip("Open the Site Window");
     actionSyncBrowse->setToolTip(
@@ -76,7 +62,6 @@ void TFormFTP::CreateActions() {
     connect(actionConnect, &QAction::triggered, this, &TFormFTP::OnConnectCommand);
     connect(actionSettings, &QAction::triggered, this, &TFormFTP::OnSettingsCommand);
     connect(actionFileExit, &QAction::triggered, this, &QWidget::close);
-    connect(actionRemoteStartup, &QAction::triggered, this, &TFormFTP::OnRemoteStartup);
     connect(actionHome, &QAction::triggered, this, [this] { OpenMakerPage("/products/Parvane/Parvane.htm"); });
     connect(actionFAQ, &QAction::triggered, this, [this] { OpenMakerPage("/products/Parvane/FAQ.htm"); });
     connect(actionLicense, &QAction::triggered, this, &TFormFTP::OnLicense);
@@ -94,10 +79,6 @@ void TFormFTP::CreateActions() {
     connect(actionViewFolders, &QAction::triggered, this, &TFormFTP::ShowServerFolders);
     connect(actionTogglePane, &QAction::triggered, this, &TFormFTP::TogglePane);
     connect(actionHidePane, &QAction::triggered, this, &TFormFTP::HidePane);
-    connect(actionViewListRemote, &QAction::triggered, this,
-            [this] { SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, false); });
-    connect(actionViewReportRemote, &QAction::triggered, this,
-            [this] { SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true); });
 }
 
 void TFormFTP::BuildMenusAndToolBars() {
@@ -127,7 +108,7 @@ void TFormFTP::BuildMenusAndToolBars() {
     mnuView->addAction(local_->Action(LocalPane::Command::ShowHidden));
 
     QMenu* mnuSite = menuBar()->addMenu("&Site");
-    mnuSite->addAction(actionSiteChmod);
+    mnuSite->addAction(remote_->Action(RemotePane::Command::ChangeAttributes));
     mnuSite->addAction(actionSitePassword);
     mnuSite->addAction(actionViewSite);
 
@@ -166,10 +147,7 @@ void TFormFTP::BuildMenusAndToolBars() {
     };
     for (QAction* action : {actionEditLocal, actionUpload})
         local_->InsertListCommand(action, LocalPane::Command::ShellMenu);
-    popup(lvRemote, {actionOpenRemote, actionEditRemote, actionDownload, actionRenameRemote, actionDeleteRemote,
-                     actionNewFolderRemote, actionRefreshRemote, actionNavigateUpRemote, actionSiteChmod,
-                     actionRemoteSize, actionRemoteStartup, actionViewListRemote, actionViewReportRemote});
-    connect(btnTotalSize, &QPushButton::clicked, actionRemoteSize, &QAction::trigger);
+    remote_->InsertListCommand(actionDownload, RemotePane::Command::Rename);
 }
 
 // A click toggles the filter; with Ctrl held it opens the filter dialog instead.

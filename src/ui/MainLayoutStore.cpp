@@ -53,9 +53,11 @@ void TFormFTP::RestoreLayout() {
         const int width = store.ReadInteger(kSection, ColumnKey(column), kKeepBuiltInWidth);
         if (width != kKeepBuiltInWidth) local_->List().DetailsView()->setColumnWidth(column, width);
     }
-    for (int column = 0; column < lvRemote->model()->columnCount(); ++column) {
+    QTreeView* remoteDetails = remote_->List().DetailsView();
+    for (int column = 0; column < remoteDetails->model()->columnCount(); ++column) {
         const int width = store.ReadInteger(kSection, RemoteColumnKey(column), kKeepBuiltInWidth);
-        if (width > 0 && width != kKeepBuiltInWidth) lvRemote->DetailsView()->setColumnWidth(column, width);
+        if (width > 0 && width != kKeepBuiltInWidth)
+            remoteDetails->setColumnWidth(column, width);
     }
     transfers_->SetFilterOn(store.ReadBool(kSection, "FilterEnabled", false));
     if (keepSort) {
@@ -84,14 +86,15 @@ void TFormFTP::SaveLayout() {
         LOG_EXCEPTION(error);
     }
     store.WriteBool(kSection, "FilterEnabled", transfers_->FilterOn());
-    for (int column = 0; column < lvRemote->model()->columnCount(); ++column) {
-        if (!lvRemote->DetailsView()->isColumnHidden(column))
-            store.WriteInteger(kSection, RemoteColumnKey(column), lvRemote->DetailsView()->columnWidth(column));
+    const QTreeView* remoteDetails = remote_->List().DetailsView();
+    for (int column = 0; column < remoteDetails->model()->columnCount(); ++column) {
+        if (!remoteDetails->isColumnHidden(column))
+            store.WriteInteger(kSection, RemoteColumnKey(column), remoteDetails->columnWidth(column));
     }
 }
 
 void TFormFTP::RestoreSplitters() {
-    for (QSplitter* splitter : {SplitterMain, &local_->Splitter(), SplitterRight}) {
+    for (QSplitter* splitter : {SplitterMain, &local_->Splitter(), &remote_->Splitter()}) {
         const QStringList parts =
             QString::fromStdString(SettingsStore().ReadString(kSection, SplitterKey(splitter), "")).split(',');
         QList<int> sizes;
@@ -106,7 +109,7 @@ void TFormFTP::RestoreSplitters() {
 }
 
 void TFormFTP::SaveSplitters() {
-    for (QSplitter* splitter : {SplitterMain, &local_->Splitter(), SplitterRight}) {
+    for (QSplitter* splitter : {SplitterMain, &local_->Splitter(), &remote_->Splitter()}) {
         QStringList parts;
         for (const int size : splitter->sizes()) parts << QString::number(size);
         SettingsStore().WriteString(kSection, SplitterKey(splitter), parts.join(',').toStdString());

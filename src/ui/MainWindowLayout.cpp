@@ -1,6 +1,7 @@
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "model/PaneLayout.h"
+#include "remote/RemotePane.h"
 #include "ui/TFormFTP.h"
 
 #include <QComboBox>
@@ -37,7 +38,7 @@ void TFormFTP::BuildLayout() {
     // Left: the local pane, its folder tree above its list.
     local_ = new LocalPane(*session_, *iconCache_, SplitterMain);
 
-    // Right: header, folder box with the busy label, log/tree pages above the remote list.
+    // Right: header above the remote pane, whose split puts the log/tree pages above its list.
     auto* remoteSide = new QWidget(SplitterMain);
     auto* remoteColumn = TightColumn(remoteSide);
     lblRemoteHeader = new QLabel(remoteSide);  // the text comes with the connection state
@@ -50,28 +51,9 @@ void TFormFTP::BuildLayout() {
     lblRemoteHeader->setBackgroundRole(QPalette::Highlight);
     lblRemoteHeader->setForegroundRole(QPalette::HighlightedText);
 
-    auto* topBar = TightRow();
-    lblCurrentFolder = new QLabel("Current Folder", remoteSide);
-    lbCurrentFolder = new QComboBox(remoteSide);
-    lbCurrentFolder->setObjectName("lbCurrentFolder");
-    lbCurrentFolder->setEditable(true);
-    lbCurrentFolder->setInsertPolicy(QComboBox::NoInsert);
-    lbCurrentFolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    lblCurrentFolder->setBuddy(lbCurrentFolder);
-    lblPleaseWait = new QLabel("Please Wait....", remoteSide);
-    lblPleaseWait->setObjectName("lblPleaseWait");
-    QFont waitFont = lblPleaseWait->font();
-    waitFont.setBold(true);
-    lblPleaseWait->setFont(waitFont);
-    lblPleaseWait->setStyleSheet("color: #c00000;");
-    lblPleaseWait->hide();
-    topBar->addWidget(lblCurrentFolder);
-    topBar->addWidget(lbCurrentFolder, 1);
-    topBar->addWidget(lblPleaseWait, 1);
+    remote_ = new RemotePane(*session_, *iconCache_, remoteSide);
 
-    SplitterRight = new QSplitter(Qt::Vertical, remoteSide);
-    SplitterRight->setObjectName("SplitterRight");
-    nbRemote = new QTabWidget(SplitterRight);
+    nbRemote = new QTabWidget(remoteSide);
     nbRemote->setObjectName("nbRemote");
     nbRemote->setDocumentMode(true);
     nbRemote->setTabPosition(QTabWidget::South);
@@ -112,55 +94,18 @@ void TFormFTP::BuildLayout() {
     pageTree = new QWidget(nbRemote);
     pageTree->setObjectName("pageTree");
     auto* treeColumn = TightColumn(pageTree);
-    tvRemote = new QTreeView(pageTree);
-    tvRemote->setObjectName("tvRemote");
-    tvRemote->setModel(ColumnModel({"Server folders"}, tvRemote));
-    tvRemote->setHeaderHidden(true);
     auto* treeButtons = TightRow();
     paneButtons(pageTree, treeButtons);
-    treeColumn->addWidget(tvRemote, 1);
+    treeColumn->addWidget(&remote_->FolderTree(), 1);
     treeColumn->addLayout(treeButtons);
 
     nbRemote->addTab(pageLog, "Server log");
     nbRemote->addTab(pageTree, "Server folders");
 
-    auto* remoteListPane = new QWidget(SplitterRight);
-    auto* remoteListColumn = TightColumn(remoteListPane);
-    lvRemote = new FileListView(remoteListPane);
-    lvRemote->setObjectName("lvRemote");
-    lvRemote->setModel(
-        ColumnModel({"Name", "Size", "Type", "Date", "Time", "Attrib", "Owner", "Group"}, lvRemote));
-    auto* remoteFooter = TightRow();
-    lblFiles = FooterValue("Number of items in current directory, or the number of selected items", remoteListPane);
-    lblFiles->setObjectName("lblFiles");
-    lblBytes = FooterValue("Number of bytes in current directory", remoteListPane);
-    lblBytes->setObjectName("lblBytes");
-    lblTotalSize = FooterValue("The size of items shown including contained folders", remoteListPane);
-    lblTotalSize->setObjectName("lblTotalSize");
-    lblTotalSize->setText("");
-    btnTotalSize = new QPushButton("Remote Size", remoteListPane);
-    btnTotalSize->setObjectName("btnTotalSize");
-    btnAbort = new QPushButton("&Abort", remoteListPane);
-    btnAbort->setObjectName("btnAbort");
-    btnAbort->setToolTip("Stop calculating the size of the files on remote system");
-    btnAbort->hide();
-    remoteFooter->addWidget(new QLabel("Items", remoteListPane));
-    remoteFooter->addWidget(lblFiles);
-    remoteFooter->addWidget(new QLabel("Size", remoteListPane));
-    remoteFooter->addWidget(lblBytes);
-    remoteFooter->addWidget(new QLabel("Total Size", remoteListPane));
-    remoteFooter->addWidget(lblTotalSize);
-    remoteFooter->addWidget(btnTotalSize);
-    remoteFooter->addStretch();
-    remoteFooter->addWidget(btnAbort);
-    remoteListColumn->addWidget(lvRemote, 1);
-    remoteListColumn->addLayout(remoteFooter);
-    SplitterRight->setStretchFactor(0, 1);
-    SplitterRight->setStretchFactor(1, 3);
+    remote_->SetUpperPane(nbRemote);
 
     remoteColumn->addWidget(lblRemoteHeader);
-    remoteColumn->addLayout(topBar);
-    remoteColumn->addWidget(SplitterRight, 1);
+    remoteColumn->addWidget(remote_, 1);
     SplitterMain->setStretchFactor(0, 1);
     SplitterMain->setStretchFactor(1, 1);
 

@@ -1,5 +1,7 @@
 #include "ui/TFormFTP.h"
 
+#include "remote/RemotePane.h"
+
 #include <QSplitter>
 #include <QTabWidget>
 
@@ -22,12 +24,12 @@ void RestoreUpperPane(QSplitter* splitter) {
 }  // namespace
 
 void TFormFTP::ShowServerLog() {
-    RestoreUpperPane(SplitterRight);
+    RestoreUpperPane(&remote_->Splitter());
     nbRemote->setCurrentWidget(pageLog);
 }
 
 void TFormFTP::ShowServerFolders() {
-    RestoreUpperPane(SplitterRight);
+    RestoreUpperPane(&remote_->Splitter());
     nbRemote->setCurrentWidget(pageTree);
 }
 
@@ -36,6 +38,7 @@ void TFormFTP::TogglePane() {
 }
 
 void TFormFTP::HidePane() {
-    const QList<int> sizes = SplitterRight->sizes();
-    SplitterRight->setSizes({0, sizes.value(0) + sizes.value(1)});
+    QSplitter& split = remote_->Splitter();
+    const QList<int> sizes = split.sizes();
+    split.setSizes({0, sizes.value(0) + sizes.value(1)});
 }

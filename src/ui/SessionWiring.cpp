@@ -54,7 +54,7 @@ void TFormFTP::WireSession() {
     auto* logFeed = new LogPaneFeed(memoLog);
     connect(&session, &FtpSession::logLineAdded, logFeed, &LogPaneFeed::Add);
     connect(&session, &FtpSession::logCleared, logFeed, &LogPaneFeed::Clear);
-    connect(&session.Busy(), &BusyMark::changed, this, &TFormFTP::ShowBusyState);
+    connect(&session.Busy(), &BusyMark::changed, this, &TFormFTP::UpdateRemoteCommands);
     connect(actionDisconnect, &QAction::triggered, &session, &FtpSession::OnDisconnect);
     connect(btnClearLog, &QPushButton::clicked, &session, &FtpSession::ClearServerLog);
     connect(btnSaveLog, &QPushButton::clicked, &session, &FtpSession::SaveServerLog);
@@ -78,8 +78,6 @@ void TFormFTP::WireSession() {
     auto* site = new SiteCommands(session, *remote_, this);
     connect(actionSitePassword, &QAction::triggered, site, &SiteCommands::OnSiteChangePassword);
     connect(actionViewSite, &QAction::triggered, site, &SiteCommands::OnSiteWindow);
-    connect(actionSiteChmod, &QAction::triggered, remote_, &RemotePane::OnSiteChangeAttributes);
-    connect(btnAbort, &QPushButton::clicked, remote_, &RemotePane::btnAbortClick);
     connect(local_, &LocalPane::commandsUpdated, this, &TFormFTP::UpdateLocalCommands);
 }
 

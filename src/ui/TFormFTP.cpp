@@ -25,9 +25,6 @@
 
 namespace {
 
-const char* const kPleaseWaitStyle = "color: #c00000;";
-const char* const kPleaseWaitDimStyle = "color: transparent;";
-
 QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs, bool singleShot) {
     auto* timer = new QTimer(owner);
     timer->setObjectName(name);
@@ -48,13 +45,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     BuildMenusAndToolBars();
     CreateTimers();
     RestoreSplitters();
-    SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, true);
     nbRemote->setCurrentWidget(pageTree);
-    remote_ = new RemotePane(*session_, *iconCache_,
-                             {lvRemote, tvRemote, lbCurrentFolder, lblFiles, lblBytes, lblTotalSize,
-                              actionRefreshRemote, actionNavigateUpRemote, actionRenameRemote, actionDeleteRemote,
-                              actionNewFolderRemote, actionRemoteSize},
-                             this);
     syncBrowse_ = new SyncBrowsing(*session_, *local_, this);
     WireSession();
     WireTransfers();
@@ -66,7 +57,7 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     SetUpDesktopCommands();
     InstallConnectDialogs();
     InstallTransferFilter(*this);
-    session_->Busy().SetInputHold(new InputHold(this, btnAbort));
+    session_->Busy().SetInputHold(new InputHold(this, &remote_->AbortButton()));
 }
 
 TFormFTP::~TFormFTP() {
@@ -87,11 +78,6 @@ bool TFormFTP::IsConnected() const { return session_->IsConnected(); }
 void TFormFTP::CreateTimers() {
     mStartupTimer = MakeTimer(this, "mStartupTimer", 2000, true);
     connect(mStartupTimer, &QTimer::timeout, this, &TFormFTP::OnStartupTimer);
-    pleaseWaitBlink_ = MakeTimer(this, "pleaseWaitBlink", 500, false);
-    connect(pleaseWaitBlink_, &QTimer::timeout, this, [this] {
-        const bool dim = lblPleaseWait->styleSheet() == kPleaseWaitStyle;
-        lblPleaseWait->setStyleSheet(dim ? kPleaseWaitDimStyle : kPleaseWaitStyle);
-    });
 }
 
 void TFormFTP::SetStatusText(int panel, const std::string& text) {
@@ -114,8 +100,7 @@ void TFormFTP::showEvent(QShowEvent* event) {
     session_->ShowConnectionState(false);
     inFirstShow_ = false;
     local_->SetViewStyle(local_->List().CurrentStyle() == FileListView::Style::Details);
-    const bool remoteDetails = lvRemote->CurrentStyle() == FileListView::Style::Details;
-    SetViewStyle(lvRemote, actionViewListRemote, actionViewReportRemote, remoteDetails);
+    remote_->SetViewStyle(remote_->List().CurrentStyle() == FileListView::Style::Details);
     mStartupTimer->start();
     ArmScreenshotHook(*this);
 }
@@ -155,7 +140,7 @@ void TFormFTP::closeEvent(QCloseEvent* event) {
 
 void TFormFTP::SaveRemoteColumnWidths() {
     ConnectionDetails record = session_->Details();
-    SaveColumnWidths(record, *lvRemote->DetailsView(), true);
+    SaveColumnWidths(record, *remote_->List().DetailsView(), true);
     session_->SetColumnWidths(record.ColumnWidths);
 }
 

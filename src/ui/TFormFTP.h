@@ -16,7 +16,6 @@ class FtpSession;
 class IconCache;
 class LocalPane;
 class QAction;
-class QComboBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -66,24 +65,13 @@ public:
     QMenu* mnuView = nullptr;
     QMenu* mnuHelp = nullptr;
     QSplitter* SplitterMain = nullptr;
-    QSplitter* SplitterRight = nullptr;
     QLabel* lblRemoteHeader = nullptr;
-    QLabel* lblCurrentFolder = nullptr;
-    QComboBox* lbCurrentFolder = nullptr;
-    QLabel* lblPleaseWait = nullptr;
     QTabWidget* nbRemote = nullptr;
     QWidget* pageLog = nullptr;
     QWidget* pageTree = nullptr;
     QPlainTextEdit* memoLog = nullptr;
     QPushButton* btnClearLog = nullptr;
     QPushButton* btnSaveLog = nullptr;
-    QTreeView* tvRemote = nullptr;
-    FileListView* lvRemote = nullptr;
-    QLabel* lblFiles = nullptr;
-    QLabel* lblBytes = nullptr;
-    QLabel* lblTotalSize = nullptr;
-    QPushButton* btnTotalSize = nullptr;
-    QPushButton* btnAbort = nullptr;
 
     // ---- Timers: src/ui/TFormFTP.cpp creates them; each names where its work is done ----
     QTimer* mStartupTimer = nullptr;  // start-up connection, src/ui/Startup.cpp
@@ -99,7 +87,6 @@ public:
     void OnConnectCommand();
     void OnToSite(int position);
     void OnSettingsCommand();
-    void OnRemoteStartup();
     void OnLicense();
     void OnAbout();
     void OnHelpContents();
@@ -118,27 +105,15 @@ public:
     QAction* actionSettings = nullptr;
     QAction* actionFileExit = nullptr;
     QAction* actionEditLocal = nullptr;
-    QAction* actionEditRemote = nullptr;
-    QAction* actionRefreshRemote = nullptr;
-    QAction* actionNavigateUpRemote = nullptr;
-    QAction* actionRenameRemote = nullptr;
-    QAction* actionDeleteRemote = nullptr;
-    QAction* actionNewFolderRemote = nullptr;
-    QAction* actionOpenRemote = nullptr;
-    QAction* actionViewListRemote = nullptr;
-    QAction* actionViewReportRemote = nullptr;
-    QAction* actionRemoteStartup = nullptr;
     QAction* actionDownload = nullptr;
     QAction* actionUpload = nullptr;
     QAction* actionCompress = nullptr;
-    QAction* actionSiteChmod = nullptr;
     QAction* actionSitePassword = nullptr;
     QAction* actionViewLog = nullptr;
     QAction* actionViewFolders = nullptr;
     QAction* actionTogglePane = nullptr;
     QAction* actionHidePane = nullptr;
     QAction* actionViewSite = nullptr;
-    QAction* actionRemoteSize = nullptr;
     QAction* actionFilter = nullptr;
     QAction* actionFilterForm = nullptr;
     QAction* actionHelpContents = nullptr;
@@ -194,8 +169,6 @@ protected:
 
 private:
     // ---- Window frame internals ----
-    // The busy mark went up or down: src/ui/BusyMarkView.cpp.
-    void ShowBusyState(bool busy, bool abortable);
     // Wires the session's signals to the window and the panes: src/ui/SessionWiring.cpp.
     void WireSession();
     void OnConnectionStateChanged(bool connected);
@@ -242,7 +215,6 @@ private:
     TransferService* transfers_ = nullptr;
     bool shownOnce_ = false;
     bool inFirstShow_ = false;
-    QTimer* pleaseWaitBlink_ = nullptr;
     QTimer* closeWhenIdle_ = nullptr;  // a close asked for while an operation ran
     QLabel* statusPanels_[2] = {nullptr, nullptr};
 };

@@ -23,7 +23,7 @@ void TFormFTP::WireTransfers() {
         local_->RunPendingLocalRefresh();
     });
     // The footer's Abort shows with the busy mark; during a transfer it stops the transfer.
-    connect(btnAbort, &QPushButton::clicked, this, [this] {
+    connect(&remote_->AbortButton(), &QPushButton::clicked, this, [this] {
         if (transfers_->Operation().Active())
             transfers_->Operation().RequestAbort();
     });
@@ -31,10 +31,10 @@ void TFormFTP::WireTransfers() {
 
 void TFormFTP::SetTransferLock(bool locked) {
     // Back to what the connection and the busy mark allow, not simply on.
-    actionRefreshRemote->setEnabled(!locked && IsConnected());
+    remote_->Action(RemotePane::Command::Refresh)->setEnabled(!locked && IsConnected());
     if (!locked)
         UpdateRemoteCommands();
-    for (FileListView* list : {&local_->List(), lvRemote}) {
+    for (FileListView* list : {&local_->List(), &remote_->List()}) {
         for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list->DetailsView()),
                                         static_cast<QAbstractItemView*>(list->ListView())})
             view->setContextMenuPolicy(locked ? Qt::NoContextMenu : Qt::ActionsContextMenu);

@@ -58,7 +58,7 @@ TEST_F(RemoteOperationsTest, RecursiveDeleteRemovesLinksAsLinksAndAsksToContinue
     ui.QueueMessageAnswer(MessageAnswer::Yes);
     ui.QueuePrompt(TPromptForm::ResultYes);  // continue after the refused link
     ui.QueuePrompt(TPromptForm::ResultNo);   // give up the removal of the folder still holding it
-    widgets.remove->trigger();
+    pane->Action(RemotePane::Command::Delete)->trigger();
 
     EXPECT_TRUE(ui.AllAnswersUsed());
     std::vector<std::string> captions;
@@ -106,7 +106,7 @@ TEST_F(RemoteOperationsTest, StandingAnswersForFilesAndFoldersAreSeparateAndLast
     // A new run asks again; Cancel ends it there.
     Select({"f1", "g"});
     ui.QueueMessageAnswer(MessageAnswer::Cancel);
-    widgets.remove->trigger();
+    pane->Action(RemotePane::Command::Delete)->trigger();
     EXPECT_EQ(Messages().size(), 4u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"f1", "g"}));
 }
@@ -126,7 +126,7 @@ TEST_F(RemoteOperationsTest, DeletingSelectedLinksDeletesTheLinksNotTheirTargets
     ui.QueuePrompt(TPromptForm::ResultYes);
     ui.QueueMessageAnswer(MessageAnswer::Yes);
     ui.QueuePrompt(TPromptForm::ResultNo);  // Skip Link
-    widgets.remove->trigger();
+    pane->Action(RemotePane::Command::Delete)->trigger();
 
     EXPECT_TRUE(ui.AllAnswersUsed());
     ASSERT_EQ(Prompts().size(), 3u);

@@ -5,30 +5,23 @@
 #include "remote/RemotePane.h"
 #include "session/SessionFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTreeView>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// A remote pane over its own widgets, driven by a session without a window.
+// A remote pane by itself, driven by a session without a window.
 class RemotePaneTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        auto* folderBox = new QComboBox(&host);
-        folderBox->setEditable(true);
-        folderBox->setInsertPolicy(QComboBox::NoInsert);
-        widgets = {new FileListView(&host), new QTreeView(&host), folderBox,       new QLabel(&host),
-                   new QLabel(&host),       new QLabel(&host),    new QAction(&host), new QAction(&host),
-                   new QAction(&host),      new QAction(&host),   new QAction(&host), new QAction(&host)};
-        pane = std::make_unique<RemotePane>(*session, icons, widgets);
+        pane = std::make_unique<RemotePane>(*session, icons);
     }
     void TearDown() override {
         SessionTest::TearDown();
@@ -44,13 +37,13 @@ protected:
 
     // Selects exactly the rows of these names.
     void Select(const std::vector<std::string>& names) {
-        QItemSelectionModel* selection = widgets.list->selectionModel();
+        QItemSelectionModel* selection = pane->List().selectionModel();
         selection->clearSelection();
         int row = 0;
         for (const auto& item : pane->Entries()) {
             for (const std::string& name : names)
                 if (item->Name == name)
-                    selection->select(widgets.list->model()->index(row, 0),
+                    selection->select(pane->List().model()->index(row, 0),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
             ++row;
         }
@@ -58,12 +51,13 @@ protected:
 
     void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(widgets.list->ActiveView(), &press);
+        QCoreApplication::sendEvent(pane->List().ActiveView(), &press);
     }
 
-    QWidget host;
+    // A footer value by its name: lblFiles, lblBytes or lblTotalSize.
+    QString Footer(const char* name) const { return pane->findChild<QLabel*>(name)->text(); }
+
     IconCache icons;
-    RemotePane::Widgets widgets;
     std::unique_ptr<RemotePane> pane;
     std::unique_ptr<TestServer> server;
 };

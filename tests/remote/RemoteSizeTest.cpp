@@ -63,16 +63,16 @@ TEST_F(RemoteSizeTest, RemoteSizeOfTheSelectionOrOfEverythingListed) {
     const auto sizeText = [](int files, double bytes) {
         return QString::number(files) + " files: " + QString::fromStdString(FormatSizeShort(bytes));
     };
-    widgets.remoteSize->trigger();
-    EXPECT_EQ(widgets.totalSize->text(), sizeText(5, 75));
+    pane->Action(RemotePane::Command::Size)->trigger();
+    EXPECT_EQ(Footer("lblTotalSize"), sizeText(5, 75));
 
     // Files alone need nothing from the server.
     Select({"top.txt"});
     const std::size_t sent = LogLines("TX: ").size();
-    widgets.remoteSize->trigger();
-    EXPECT_EQ(widgets.totalSize->text(), sizeText(1, 5));
+    pane->Action(RemotePane::Command::Size)->trigger();
+    EXPECT_EQ(Footer("lblTotalSize"), sizeText(1, 5));
     EXPECT_EQ(LogLines("TX: ").size(), sent);
-    EXPECT_TRUE(widgets.remoteSize->isEnabled());
+    EXPECT_TRUE(pane->Action(RemotePane::Command::Size)->isEnabled());
 }
 
 }  // namespace

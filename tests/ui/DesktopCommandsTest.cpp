@@ -19,6 +19,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -64,7 +66,7 @@ protected:
         case ShortcutScope::RemoteSide:
             break;
         }
-        return form->lvRemote->ActiveView();
+        return form->Remote().List().ActiveView();
     }
 
     void Press(QWidget* target, const QKeySequence& keys) {
@@ -103,7 +105,7 @@ TEST_F(DesktopCommandsTest, EveryShortcutOfTheTableRunsItsCommandWhereItActs) {
     }
 
     // A pane's keys do nothing in the other pane.
-    QSignalSpy remoteRename(form->actionRenameRemote, &QAction::triggered);
+    QSignalSpy remoteRename(form->Remote().Action(RemotePane::Command::Rename), &QAction::triggered);
     Press(form->Local().List().ActiveView(), QKeySequence("F2"));
     EXPECT_EQ(remoteRename.count(), 0);
 
@@ -127,6 +129,32 @@ TEST_F(DesktopCommandsTest, EnterEntersAFolderAndGoingUpSelectsTheFolderLeft) {
         EXPECT_EQ(form->Local().LocalFolder(), folder);
         EXPECT_EQ(SelectedLocalName(), "inner") << up.toString().toStdString();
     }
+}
+
+// The remote pane's commands, and the window's Download among them, in the places the menus always had.
+TEST_F(DesktopCommandsTest, RemoteCommandsKeepTheirPlacesInTheMenus) {
+    // Object names in order; "-" is a separator.
+    const auto names = [](const QList<QAction*>& actions) {
+        std::vector<std::string> shown;
+        for (const QAction* action : actions)
+            shown.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
+        return shown;
+    };
+    const std::vector<std::string> popup = {
+        "actionOpenRemote",    "actionEditRemote",       "actionDownload",        "actionRenameRemote",
+        "actionDeleteRemote",  "actionNewFolderRemote",  "actionRefreshRemote",   "actionNavigateUpRemote",
+        "actionSiteChmod",     "actionRemoteSize",       "actionRemoteStartup",   "actionViewListRemote",
+        "actionViewReportRemote"};
+    for (const QAbstractItemView* view : {static_cast<QAbstractItemView*>(form->Remote().List().DetailsView()),
+                                          static_cast<QAbstractItemView*>(form->Remote().List().ListView())})
+        EXPECT_EQ(names(view->actions()), popup);
+    const auto* remoteMenu = form->findChild<QMenu*>("mnuRemote");
+    ASSERT_NE(remoteMenu, nullptr);
+    EXPECT_EQ(names(remoteMenu->actions()),
+              (std::vector<std::string>{"actionOpenRemote", "actionEditRemote", "actionRenameRemote",
+                                        "actionDeleteRemote", "actionNewFolderRemote", "-", "actionRefreshRemote",
+                                        "actionNavigateUpRemote", "actionRemoteStartup", "actionRemoteSize", "-",
+                                        "actionViewListRemote", "actionViewReportRemote"}));
 }
 
 TEST_F(DesktopCommandsTest, CtrlLTakesTheCursorToTheLocalFolderBox) {
@@ -177,7 +205,7 @@ TEST_F(DesktopCommandsTest, HeadersShowTheSortAndNameTakesTheWidthTheWindowGains
     }
 
     form->resize(1200, 700);
-    for (FileListView* list : {&form->Local().List(), form->lvRemote}) {
+    for (FileListView* list : {&form->Local().List(), &form->Remote().List()}) {
         QTreeView* view = list->DetailsView();
         for (int column = 1; column < view->model()->columnCount(); ++column)
             view->setColumnWidth(column, view->isColumnHidden(column) ? 0 : 40);
@@ -199,7 +227,7 @@ TEST_F(DesktopCommandsTest, ColumnWidthsSurviveARestart) {
     const int remote[] = {0, 88, 111, 99, 55};
     for (int column = 1; column < 5; ++column) {
         form->Local().List().DetailsView()->setColumnWidth(column, local[column]);
-        form->lvRemote->DetailsView()->setColumnWidth(column, remote[column]);
+        form->Remote().List().DetailsView()->setColumnWidth(column, remote[column]);
     }
     ASSERT_TRUE(form->close());
     form = std::make_unique<TFormFTP>();
@@ -207,7 +235,7 @@ TEST_F(DesktopCommandsTest, ColumnWidthsSurviveARestart) {
     ShowActive();
     for (int column = 1; column < 5; ++column) {
         EXPECT_EQ(form->Local().List().DetailsView()->columnWidth(column), local[column]) << "local " << column;
-        EXPECT_EQ(form->lvRemote->DetailsView()->columnWidth(column), remote[column]) << "remote " << column;
+        EXPECT_EQ(form->Remote().List().DetailsView()->columnWidth(column), remote[column]) << "remote " << column;
     }
 }
 
@@ -219,8 +247,8 @@ TEST_F(DesktopCommandsTest, AtItsMinimumSizeTheWindowCutsNothingOff) {
     EXPECT_GE(form->height(), 480);
     for (QWidget* widget : std::initializer_list<QWidget*>{
              &form->Local().FolderBox(), form->findChild<QLabel*>("lblLocalFiles"),
-             form->findChild<QLabel*>("lblLocalBytes"), form->lbCurrentFolder, form->lblFiles,
-             form->lblBytes, form->lblTotalSize, form->btnTotalSize, &form->Local().List(), form->lvRemote}) {
+             form->findChild<QLabel*>("lblLocalBytes"), &form->Remote().FolderBox(), form->findChild<QLabel*>("lblFiles"),
+             form->findChild<QLabel*>("lblBytes"), form->findChild<QLabel*>("lblTotalSize"), form->findChild<QPushButton*>("btnTotalSize"), &form->Local().List(), &form->Remote().List()}) {
         const QRect inWindow(widget->mapTo(form.get(), QPoint(0, 0)), widget->size());
         EXPECT_TRUE(form->rect().contains(inWindow)) << widget->objectName().toStdString();
         EXPECT_GE(widget->width(), widget->minimumSizeHint().width()) << widget->objectName().toStdString();
@@ -231,26 +259,27 @@ TEST_F(DesktopCommandsTest, AtItsMinimumSizeTheWindowCutsNothingOff) {
 }
 
 TEST_F(DesktopCommandsTest, TheEmptyRemotePaneSaysHowToConnectUntilConnected) {
-    EXPECT_TRUE(form->lvRemote->PlaceholderShown());
-    EXPECT_EQ(form->lvRemote->PlaceholderText().toStdString(), "Connect to a server: File \u2192 Connect");
+    EXPECT_TRUE(form->Remote().List().PlaceholderShown());
+    EXPECT_EQ(form->Remote().List().PlaceholderText().toStdString(),
+              "Connect to a server: File \u2192 Connect");
 
     TestServer server(ServerKind::Pyftpdlib);
     fs::create_directories(server.localFolder + "/upper/lower");
     UseServer(server);
     ConnectOrFail();
-    EXPECT_FALSE(form->lvRemote->PlaceholderShown());
+    EXPECT_FALSE(form->Remote().List().PlaceholderShown());
 
     // Going up on the remote side selects the folder left, too.
     form->Remote().ChangeRemoteFolder("/upper/lower");
     ASSERT_EQ(session->Details().CurrentFolder, "/upper/lower");
-    Press(form->lvRemote->ActiveView(), QKeySequence("Backspace"));
+    Press(form->Remote().List().ActiveView(), QKeySequence("Backspace"));
     EXPECT_EQ(session->Details().CurrentFolder, "/upper");
-    const QList<int> rows = form->lvRemote->SelectedRows();
+    const QList<int> rows = form->Remote().List().SelectedRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(form->Remote().Entries().Item(rows.front())->Name, "lower");
 
     form->actionDisconnect->trigger();
-    EXPECT_TRUE(form->lvRemote->PlaceholderShown());
+    EXPECT_TRUE(form->Remote().List().PlaceholderShown());
 }
 
 TEST_F(DesktopCommandsTest, CommandIconsComeFromTheDesktopThemeWithTheBuiltInOnesBehind) {
@@ -268,7 +297,7 @@ TEST_F(DesktopCommandsTest, CommandIconsComeFromTheDesktopThemeWithTheBuiltInOne
     form = std::make_unique<TFormFTP>();
     Observe(form->Session());
     EXPECT_EQ(form->Local().Action(LocalPane::Command::Refresh)->icon().name(), "view-refresh");
-    EXPECT_EQ(form->actionRefreshRemote->icon().name(), "view-refresh");
+    EXPECT_EQ(form->Remote().Action(RemotePane::Command::Refresh)->icon().name(), "view-refresh");
     EXPECT_FALSE(form->actionConnect->icon().isNull()) << "the theme has none: the built-in one stays";
     EXPECT_NE(form->actionConnect->icon().name(), "network-connect");
     QIcon::setThemeName(theme);

@@ -126,7 +126,7 @@ protected:
         tree.MakeVisible(path);
         const FtpTreeView::Node* node = tree.FindNode(path);
         EXPECT_NE(node, nullptr) << path;
-        return node ? form->tvRemote->visualRect(node->index()).center() : QPoint();
+        return node ? form->Remote().FolderTree().visualRect(node->index()).center() : QPoint();
     }
 
     QPoint ShellPoint(const std::string& path) {
@@ -211,7 +211,7 @@ TEST_F(DragDropTest, ADragNeedsTenPixelsAndOffersLocalFilesButRemoteEntriesOnlyP
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FileListView* list = c.remote ? form->lvRemote : LocalList();
+        FileListView* list = c.remote ? &form->Remote().List() : LocalList();
         EXPECT_EQ(Drag(list, {c.remote ? "remote.txt" : "local.txt"}, nothing, c.by, c.button), c.started);
     }
 
@@ -222,7 +222,7 @@ TEST_F(DragDropTest, ADragNeedsTenPixelsAndOffersLocalFilesButRemoteEntriesOnlyP
         localUrls = data->urls();
         return Played{};
     });
-    Drag(form->lvRemote, {"remote.txt"}, [&](const QMimeData* data) {
+    Drag(&form->Remote().List(), {"remote.txt"}, [&](const QMimeData* data) {
         remoteFormats = data->formats();
         return Played{};
     });
@@ -235,19 +235,19 @@ TEST_F(DragDropTest, LocalEntriesDroppedOnTheRemoteSideAreUploaded) {
     Connect();
     std::ofstream(local + "/second.txt") << "second";
     std::ofstream(local + "/third.txt") << "third";
-    EXPECT_EQ(HoverEffect(LocalList(), {"local.txt"}, Viewport(form->lvRemote), RowPoint(form->lvRemote, "remote.txt")),
+    EXPECT_EQ(HoverEffect(LocalList(), {"local.txt"}, Viewport(&form->Remote().List()), RowPoint(&form->Remote().List(), "remote.txt")),
               Qt::IgnoreAction);
 
-    Played played = DragTo(LocalList(), {"local.txt"}, Viewport(form->lvRemote), EmptyPoint(form->lvRemote));
+    Played played = DragTo(LocalList(), {"local.txt"}, Viewport(&form->Remote().List()), EmptyPoint(&form->Remote().List()));
     EXPECT_EQ(played.dropAction, Qt::CopyAction);
     EXPECT_EQ(testenv::ReadFile(server->localFolder + "/local.txt"), "from here");
 
-    const QPoint incomingRow = RowPoint(form->lvRemote, "incoming");
-    played = DragTo(LocalList(), {"second.txt"}, Viewport(form->lvRemote), incomingRow);
+    const QPoint incomingRow = RowPoint(&form->Remote().List(), "incoming");
+    played = DragTo(LocalList(), {"second.txt"}, Viewport(&form->Remote().List()), incomingRow);
     EXPECT_EQ(played.hover, Qt::CopyAction);
     EXPECT_EQ(testenv::ReadFile(server->localFolder + "/incoming/second.txt"), "second");
 
-    played = DragTo(LocalList(), {"third.txt", "docs"}, form->tvRemote->viewport(), NodePoint("/incoming/sub/"));
+    played = DragTo(LocalList(), {"third.txt", "docs"}, form->Remote().FolderTree().viewport(), NodePoint("/incoming/sub/"));
     EXPECT_EQ(played.hover, Qt::CopyAction);
     EXPECT_EQ(testenv::ReadFile(server->localFolder + "/incoming/sub/third.txt"), "third");
     EXPECT_TRUE(fs::is_directory(server->localFolder + "/incoming/sub/docs"));
@@ -261,22 +261,22 @@ TEST_F(DragDropTest, RemoteEntriesDroppedOnTheLocalSideAreDownloaded) {
     form->Local().RefreshLocal(local);
 
     // Over a folder row the row is marked as the drop's place; a zip archive is never one.
-    EXPECT_EQ(HoverEffect(form->lvRemote, {"remote.txt"}, Viewport(LocalList()), RowPoint(LocalList(), "docs")),
+    EXPECT_EQ(HoverEffect(&form->Remote().List(), {"remote.txt"}, Viewport(LocalList()), RowPoint(LocalList(), "docs")),
               Qt::CopyAction);
     EXPECT_EQ(LocalList()->SelectedRows(), QList<int>{RowOf(LocalList(), "docs")});
-    HoverEffect(form->lvRemote, {"remote.txt"}, Viewport(LocalList()), RowPoint(LocalList(), "pack.zip"));
+    HoverEffect(&form->Remote().List(), {"remote.txt"}, Viewport(LocalList()), RowPoint(LocalList(), "pack.zip"));
     EXPECT_TRUE(LocalList()->SelectedRows().isEmpty());
 
-    DragTo(form->lvRemote, {"remote.txt"}, Viewport(LocalList()), EmptyPoint(LocalList()));
+    DragTo(&form->Remote().List(), {"remote.txt"}, Viewport(LocalList()), EmptyPoint(LocalList()));
     EXPECT_EQ(testenv::ReadFile(local + "/remote.txt"), "from the server");
     EXPECT_TRUE(LocalListed("remote.txt"));
-    DragTo(form->lvRemote, {"remote.txt", "incoming"}, Viewport(LocalList()), RowPoint(LocalList(), "docs"));
+    DragTo(&form->Remote().List(), {"remote.txt", "incoming"}, Viewport(LocalList()), RowPoint(LocalList(), "docs"));
     EXPECT_EQ(testenv::ReadFile(local + "/docs/remote.txt"), "from the server");
     EXPECT_EQ(testenv::ReadFile(local + "/docs/incoming/moveme.txt"), "moving");
 
     // On the folder tree this program downloads: the drop itself completes nothing.
     const Played played =
-        DragTo(form->lvRemote, {"remote.txt"}, form->Local().FolderTree().viewport(),
+        DragTo(&form->Remote().List(), {"remote.txt"}, form->Local().FolderTree().viewport(),
                ShellPoint(local + "/tree target"));
     EXPECT_TRUE(played.dropped);
     EXPECT_EQ(played.dropAction, Qt::IgnoreAction);
@@ -294,7 +294,7 @@ TEST_F(DragDropTest, ADownloadDropOnAFolderThatTakesNoFilesSaysSoAndWritesNothin
     const std::shared_ptr<void> unmount(nullptr, [&readOnly](void*) { ::umount2(readOnly.c_str(), MNT_DETACH); });
     form->Local().RefreshLocal(local);
 
-    DragTo(form->lvRemote, {"remote.txt"}, Viewport(LocalList()), RowPoint(LocalList(), "read only"));
+    DragTo(&form->Remote().List(), {"remote.txt"}, Viewport(LocalList()), RowPoint(LocalList(), "read only"));
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text,
               "This folder is Read-Only or it has no media mounted and thus cannot accept files.");
@@ -306,7 +306,7 @@ TEST_F(DragDropTest, RemoteEntriesMoveOnTheServerOnlyIntoOtherFolders) {
     Connect();
     form->Remote().ChangeRemoteFolder("/incoming");
     const std::vector<std::string> dragged = {"box", "moveme.txt"};
-    QWidget* list = Viewport(form->lvRemote);
+    QWidget* list = Viewport(&form->Remote().List());
     const struct {
         const char* place;
         Qt::DropAction effect;
@@ -314,12 +314,13 @@ TEST_F(DragDropTest, RemoteEntriesMoveOnTheServerOnlyIntoOtherFolders) {
                   {"..", Qt::MoveAction}, {"", Qt::IgnoreAction}};
     for (const auto& h : hovers) {
         SCOPED_TRACE(h.place);
-        const QPoint at = *h.place ? RowPoint(form->lvRemote, h.place) : EmptyPoint(form->lvRemote);
-        EXPECT_EQ(HoverEffect(form->lvRemote, dragged, list, at), h.effect);
+        const QPoint at =
+            *h.place ? RowPoint(&form->Remote().List(), h.place) : EmptyPoint(&form->Remote().List());
+        EXPECT_EQ(HoverEffect(&form->Remote().List(), dragged, list, at), h.effect);
     }
 
     ui.QueuePrompt(TPromptForm::ResultNo);
-    DragTo(form->lvRemote, dragged, list, RowPoint(form->lvRemote, ".."));
+    DragTo(&form->Remote().List(), dragged, list, RowPoint(&form->Remote().List(), ".."));
     ASSERT_EQ(Prompts().size(), 1u);
     EXPECT_EQ(Prompts()[0].caption, "Moving Remote Files");
     EXPECT_EQ(Prompts()[0].text, "Move selected files to / ?");
@@ -327,7 +328,7 @@ TEST_F(DragDropTest, RemoteEntriesMoveOnTheServerOnlyIntoOtherFolders) {
     EXPECT_TRUE(fs::exists(server->localFolder + "/incoming/moveme.txt"));
 
     ui.QueuePrompt(TPromptForm::ResultYes);
-    DragTo(form->lvRemote, dragged, list, RowPoint(form->lvRemote, ".."));
+    DragTo(&form->Remote().List(), dragged, list, RowPoint(&form->Remote().List(), ".."));
     EXPECT_EQ(testenv::ReadFile(server->localFolder + "/moveme.txt"), "moving");
     EXPECT_TRUE(fs::is_directory(server->localFolder + "/box"));
     EXPECT_FALSE(fs::exists(server->localFolder + "/incoming/box"));
@@ -335,17 +336,20 @@ TEST_F(DragDropTest, RemoteEntriesMoveOnTheServerOnlyIntoOtherFolders) {
     // Without the question, onto a tree node.
     TheProgramSettings().SetPromptMove(false);
     form->Remote().ChangeRemoteFolder("/");
-    DragTo(form->lvRemote, {"remote.txt"}, form->tvRemote->viewport(), NodePoint("/incoming/sub/"));
+    DragTo(&form->Remote().List(), {"remote.txt"}, form->Remote().FolderTree().viewport(),
+           NodePoint("/incoming/sub/"));
     EXPECT_EQ(testenv::ReadFile(server->localFolder + "/incoming/sub/remote.txt"), "from the server");
     EXPECT_EQ(Prompts().size(), 2u);
 }
 
 TEST_F(DragDropTest, AFolderIsNeverMovedIntoItself) {
     Connect();
-    QWidget* tree = form->tvRemote->viewport();
-    EXPECT_EQ(HoverEffect(form->lvRemote, {"incoming"}, tree, NodePoint("/incoming/sub/")), Qt::IgnoreAction);
-    EXPECT_EQ(HoverEffect(form->lvRemote, {"incoming"}, tree, NodePoint("/")), Qt::IgnoreAction);  // already there
-    EXPECT_EQ(HoverEffect(form->lvRemote, {"incoming"}, tree, NodePoint("/other/")), Qt::CopyAction);
+    QWidget* tree = form->Remote().FolderTree().viewport();
+    EXPECT_EQ(HoverEffect(&form->Remote().List(), {"incoming"}, tree, NodePoint("/incoming/sub/")),
+              Qt::IgnoreAction);
+    EXPECT_EQ(HoverEffect(&form->Remote().List(), {"incoming"}, tree, NodePoint("/")),
+              Qt::IgnoreAction); // already there
+    EXPECT_EQ(HoverEffect(&form->Remote().List(), {"incoming"}, tree, NodePoint("/other/")), Qt::CopyAction);
 
     EXPECT_TRUE(LogLines("TX: RNFR").empty());
 }
@@ -356,7 +360,7 @@ TEST_F(DragDropTest, HoveringTheRemoteTreeMarksNodesButNeverChangesTheServersFol
     tree.SelectPath("/", false);
     const std::size_t changesBefore = LogLines("TX: CWD").size();
     const auto data = FilesOf({local + "/local.txt"});
-    QWidget* viewport = form->tvRemote->viewport();
+    QWidget* viewport = form->Remote().FolderTree().viewport();
     QDragEnterEvent enter(NodePoint("/"), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
     for (const char* path : {"/incoming/", "/incoming/sub/", "/incoming/box/", "/incoming/"}) {
@@ -378,14 +382,17 @@ TEST_F(DragDropTest, FilesOfOtherProgramsAreUploadedOnceTheDropHasReturned) {
     const std::string outside = testenv::MakeTempDir("browser");
     std::ofstream(outside + "/dropped.txt") << "dropped";
     const auto data = FilesOf({outside + "/dropped.txt", outside + "/vanished.txt"});
-    const Played played = Play(Viewport(form->lvRemote), EmptyPoint(form->lvRemote), data.get(), Qt::CopyAction);
+    const Played played = Play(Viewport(&form->Remote().List()), EmptyPoint(&form->Remote().List()),
+                               data.get(), Qt::CopyAction);
     EXPECT_EQ(played.dropAction, Qt::CopyAction);
     EXPECT_TRUE(dragDrop->DropRunning());
     EXPECT_FALSE(fs::exists(server->localFolder + "/dropped.txt"));
     // Until that upload is over, the remote side takes no further drop.
     const auto second = FilesOf({outside + "/dropped.txt"});
-    EXPECT_EQ(Play(form->tvRemote->viewport(), NodePoint("/incoming/"), second.get(), Qt::CopyAction).hover,
-              Qt::IgnoreAction);
+    EXPECT_EQ(
+        Play(form->Remote().FolderTree().viewport(), NodePoint("/incoming/"), second.get(), Qt::CopyAction)
+            .hover,
+        Qt::IgnoreAction);
 
     ASSERT_TRUE(WaitFor([&] { return !dragDrop->DropRunning(); }, 15000));
     EXPECT_EQ(testenv::ReadFile(server->localFolder + "/dropped.txt"), "dropped");
@@ -395,7 +402,7 @@ TEST_F(DragDropTest, FilesOfOtherProgramsAreUploadedOnceTheDropHasReturned) {
     // Entries of another instance's server are not files of this computer.
     QMimeData foreign;
     foreign.setData(DragDrop::kRemoteEntriesType, "/etc/passwd\n");
-    EXPECT_EQ(Play(Viewport(form->lvRemote), EmptyPoint(form->lvRemote), &foreign, Qt::CopyAction).hover,
+    EXPECT_EQ(Play(Viewport(&form->Remote().List()), EmptyPoint(&form->Remote().List()), &foreign, Qt::CopyAction).hover,
               Qt::IgnoreAction);
     EXPECT_EQ(Play(Viewport(LocalList()), EmptyPoint(LocalList()), &foreign, Qt::CopyAction).hover,
               Qt::IgnoreAction);
@@ -456,15 +463,16 @@ TEST_F(DragDropTest, LocalEntriesMoveOnlyOntoALocalFolder) {
 TEST_F(DragDropTest, TheRemoteSideTakesNoDropWhileDisconnectedOrReadOnly) {
     form->show();
     form->Local().ChangeLocalFolder(local);
-    EXPECT_FALSE(Viewport(form->lvRemote)->acceptDrops());
+    EXPECT_FALSE(Viewport(&form->Remote().List())->acceptDrops());
     const auto data = FilesOf({local + "/local.txt"});
-    EXPECT_EQ(Play(form->tvRemote->viewport(), QPoint(10, 10), data.get(), Qt::CopyAction).hover, Qt::IgnoreAction);
+    EXPECT_EQ(Play(form->Remote().FolderTree().viewport(), QPoint(10, 10), data.get(), Qt::CopyAction).hover,
+              Qt::IgnoreAction);
 
     Connect(true);
-    EXPECT_TRUE(Viewport(form->lvRemote)->acceptDrops());
-    EXPECT_EQ(HoverEffect(LocalList(), {"local.txt"}, Viewport(form->lvRemote), EmptyPoint(form->lvRemote)),
+    EXPECT_TRUE(Viewport(&form->Remote().List())->acceptDrops());
+    EXPECT_EQ(HoverEffect(LocalList(), {"local.txt"}, Viewport(&form->Remote().List()), EmptyPoint(&form->Remote().List())),
               Qt::IgnoreAction);
-    EXPECT_EQ(HoverEffect(LocalList(), {"local.txt"}, form->tvRemote->viewport(), NodePoint("/incoming/")),
+    EXPECT_EQ(HoverEffect(LocalList(), {"local.txt"}, form->Remote().FolderTree().viewport(), NodePoint("/incoming/")),
               Qt::IgnoreAction);
     EXPECT_FALSE(fs::exists(server->localFolder + "/local.txt"));
 }

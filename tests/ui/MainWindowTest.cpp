@@ -94,16 +94,16 @@ TEST_F(MainWindowTest, StartsWithTheInitialCommandStates) {
         EXPECT_TRUE(enabled->isEnabled()) << enabled->objectName().toStdString();
     }
     for (QAction* disabled : {form->actionDisconnect, form->actionDownload, form->actionUpload,
-                              form->actionRefreshRemote, form->actionNavigateUpRemote, form->actionRenameRemote,
-                              form->actionDeleteRemote, form->actionSiteChmod, form->actionRemoteStartup,
+                              form->Remote().Action(RemotePane::Command::Refresh), form->Remote().Action(RemotePane::Command::NavigateUp), form->Remote().Action(RemotePane::Command::Rename),
+                              form->Remote().Action(RemotePane::Command::Delete), form->Remote().Action(RemotePane::Command::ChangeAttributes), form->Remote().Action(RemotePane::Command::StartupFolder),
                               SyncBrowseAction(), form->actionSitePassword, form->actionViewSite,
-                              form->actionRemoteSize, form->actionEditRemote, form->actionOpenRemote}) {
+                              form->Remote().Action(RemotePane::Command::Size), form->Remote().Action(RemotePane::Command::Edit), form->Remote().Action(RemotePane::Command::Open)}) {
         EXPECT_FALSE(disabled->isEnabled()) << disabled->objectName().toStdString();
     }
     EXPECT_FALSE(form->actionCompress->isChecked());
     EXPECT_FALSE(SyncBrowseAction()->isChecked());
-    EXPECT_FALSE(form->actionViewReportRemote->isEnabled()) << "the current style's command is off";
-    EXPECT_TRUE(form->actionViewListRemote->isEnabled());
+    EXPECT_FALSE(form->Remote().Action(RemotePane::Command::ViewDetails)->isEnabled()) << "the current style's command is off";
+    EXPECT_TRUE(form->Remote().Action(RemotePane::Command::ViewList)->isEnabled());
     EXPECT_TRUE(form->mStartupTimer->isActive());
     EXPECT_EQ(form->StatusText(1), "Disconnected");
     EXPECT_EQ(form->lblRemoteHeader->text(), "Remote Site - not connected");
@@ -123,18 +123,20 @@ TEST_F(MainWindowTest, CommandsFollowTheConnectionState) {
     for (const Case& c : cases) {
         SetConnected(c.connected, c.readOnly);
         SCOPED_TRACE(testing::Message() << "connected " << c.connected << " read-only " << c.readOnly);
-        for (QAction* action : {form->actionDisconnect, form->actionRefreshRemote, form->actionRemoteSize,
-                                form->actionNavigateUpRemote, form->actionSitePassword, form->actionViewSite,
-                                form->actionRemoteStartup}) {
+        for (QAction* action :
+             {form->actionDisconnect, form->Remote().Action(RemotePane::Command::Refresh),
+              form->Remote().Action(RemotePane::Command::Size),
+              form->Remote().Action(RemotePane::Command::NavigateUp), form->actionSitePassword,
+              form->actionViewSite, form->Remote().Action(RemotePane::Command::StartupFolder)}) {
             EXPECT_EQ(action->isEnabled(), c.session) << action->objectName().toStdString();
         }
-        EXPECT_EQ(form->tvRemote->isEnabled(), c.session);
-        EXPECT_EQ(form->btnTotalSize->isEnabled(), c.session);
-        EXPECT_EQ(form->actionNewFolderRemote->isEnabled(), c.write);
+        EXPECT_EQ(form->Remote().FolderTree().isEnabled(), c.session);
+        EXPECT_EQ(form->findChild<QPushButton*>("btnTotalSize")->isEnabled(), c.session);
+        EXPECT_EQ(form->Remote().Action(RemotePane::Command::NewFolder)->isEnabled(), c.write);
         EXPECT_EQ(form->actionQuickConnect->isEnabled(), c.quickConnect);
         EXPECT_EQ(form->actionCompress->isEnabled(), c.compression);
         EXPECT_FALSE(form->actionDownload->isEnabled());
-        EXPECT_FALSE(form->actionDeleteRemote->isEnabled());
+        EXPECT_FALSE(form->Remote().Action(RemotePane::Command::Delete)->isEnabled());
     }
 }
 
@@ -151,16 +153,17 @@ TEST_P(RemoteSelectionTest, EnablesTheSelectionCommands) {
     const SelectionCase c = GetParam();
     Show();
     SetConnected(true, c.readOnly);
-    ShowRows(form->lvRemote, {"..", "a.txt", "b.txt"}, {});
+    ShowRows(&form->Remote().List(), {"..", "a.txt", "b.txt"}, {});
     for (const int row : c.rows) {
-        form->lvRemote->selectionModel()->select(form->lvRemote->model()->index(row, 0),
-                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        form->Remote().List().selectionModel()->select(form->Remote().List().model()->index(row, 0),
+                                                       QItemSelectionModel::Select |
+                                                           QItemSelectionModel::Rows);
     }
     form->UpdateRemoteCommands();
     EXPECT_EQ(form->actionDownload->isEnabled(), c.download);
-    EXPECT_EQ(form->actionRenameRemote->isEnabled(), c.rename);
-    EXPECT_EQ(form->actionDeleteRemote->isEnabled(), c.remove);
-    EXPECT_EQ(form->actionSiteChmod->isEnabled(), c.chmod);
+    EXPECT_EQ(form->Remote().Action(RemotePane::Command::Rename)->isEnabled(), c.rename);
+    EXPECT_EQ(form->Remote().Action(RemotePane::Command::Delete)->isEnabled(), c.remove);
+    EXPECT_EQ(form->Remote().Action(RemotePane::Command::ChangeAttributes)->isEnabled(), c.chmod);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,10 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, RemoteSelectionCommandsStayOffWithoutAConnection) {
     Show();
-    ShowRows(form->lvRemote, {"..", "a.txt"}, {1});
+    ShowRows(&form->Remote().List(), {"..", "a.txt"}, {1});
     form->UpdateRemoteCommands();
-    for (QAction* action : {form->actionDownload, form->actionRenameRemote, form->actionDeleteRemote,
-                            form->actionRefreshRemote, form->actionNavigateUpRemote, form->actionNewFolderRemote}) {
+    for (QAction* action : {form->actionDownload, form->Remote().Action(RemotePane::Command::Rename),
+                            form->Remote().Action(RemotePane::Command::Delete),
+                            form->Remote().Action(RemotePane::Command::Refresh),
+                            form->Remote().Action(RemotePane::Command::NavigateUp),
+                            form->Remote().Action(RemotePane::Command::NewFolder)}) {
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     }
 }
@@ -187,31 +193,34 @@ TEST_F(MainWindowTest, RemoteSelectionCommandsStayOffWithoutAConnection) {
 TEST_F(MainWindowTest, BusyMarkNestsAndShowsItself) {
     Show();
     SetConnected(true);
-    ShowRows(form->lvRemote, {"a.txt"}, {0});
+    ShowRows(&form->Remote().List(), {"a.txt"}, {0});
     form->UpdateRemoteCommands();
     ASSERT_TRUE(form->actionDownload->isEnabled());
     ASSERT_TRUE(form->Session().AliveCheckActive() || !form->Session().Busy().IsBusy());
 
     form->Session().Busy().Begin(false);
     form->Session().Busy().Begin(true);
-    EXPECT_TRUE(form->btnAbort->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->Remote().AbortButton().isVisibleTo(form.get()));
     form->Session().Busy().End();
     EXPECT_TRUE(form->Session().Busy().IsBusy());
-    EXPECT_TRUE(form->lblPleaseWait->isVisibleTo(form.get()));
-    EXPECT_FALSE(form->lbCurrentFolder->isVisibleTo(form.get()));
-    EXPECT_FALSE(form->btnAbort->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->findChild<QLabel*>("lblPleaseWait")->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->Remote().FolderBox().isVisibleTo(form.get()));
+    EXPECT_FALSE(form->Remote().AbortButton().isVisibleTo(form.get()));
     EXPECT_TRUE(form->Session().Busy().NetworkWaitMode());
     EXPECT_FALSE(form->Session().AliveCheckActive());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the first EndBusy gives the pointer back";
-    for (QAction* action : {form->actionDownload, form->actionRefreshRemote, form->actionNavigateUpRemote,
-                            form->actionNewFolderRemote, form->actionRenameRemote, form->actionDeleteRemote}) {
+    for (QAction* action : {form->actionDownload, form->Remote().Action(RemotePane::Command::Refresh),
+                            form->Remote().Action(RemotePane::Command::NavigateUp),
+                            form->Remote().Action(RemotePane::Command::NewFolder),
+                            form->Remote().Action(RemotePane::Command::Rename),
+                            form->Remote().Action(RemotePane::Command::Delete)}) {
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     }
 
     form->Session().Busy().End();
     EXPECT_FALSE(form->Session().Busy().IsBusy());
-    EXPECT_FALSE(form->lblPleaseWait->isVisibleTo(form.get()));
-    EXPECT_TRUE(form->lbCurrentFolder->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->findChild<QLabel*>("lblPleaseWait")->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->Remote().FolderBox().isVisibleTo(form.get()));
     EXPECT_FALSE(form->Session().Busy().NetworkWaitMode());
     EXPECT_TRUE(form->Session().AliveCheckActive());
     EXPECT_TRUE(form->actionDownload->isEnabled());
@@ -235,9 +244,9 @@ TEST_F(MainWindowTest, BusyMarkHoldsBackInputToTheWindowButNotToAbortOrDialogs) 
     int abortClicks = 0;
     int dialogClicks = 0;
     QObject::connect(form->btnClearLog, &QPushButton::clicked, [&] { ++clearClicks; });
-    QObject::connect(form->btnAbort, &QPushButton::clicked, [&] { ++abortClicks; });
+    QObject::connect(&form->Remote().AbortButton(), &QPushButton::clicked, [&] { ++abortClicks; });
     QObject::connect(&dialogButton, &QPushButton::clicked, [&] { ++dialogClicks; });
-    QLineEdit* typedFolder = form->lbCurrentFolder->lineEdit();
+    QLineEdit* typedFolder = form->Remote().FolderBox().lineEdit();
     ASSERT_NE(typedFolder, nullptr);
     typedFolder->clear();
     const auto type = [typedFolder] {
@@ -247,7 +256,7 @@ TEST_F(MainWindowTest, BusyMarkHoldsBackInputToTheWindowButNotToAbortOrDialogs) 
 
     form->Session().Busy().Begin(true);
     click(form->btnClearLog);
-    click(form->btnAbort);
+    click(&form->Remote().AbortButton());
     click(&dialogButton);
     type();
     EXPECT_EQ(clearClicks, 0);
@@ -345,14 +354,14 @@ TEST_F(MainWindowTest, RemoteListColourShowsTheConnectionKind) {
     Show();
     const QColor window = QApplication::palette().color(QPalette::Base);
     form->actionCompress->setChecked(true);
-    EXPECT_EQ(form->lvRemote->BaseColour(), window);
+    EXPECT_EQ(form->Remote().List().BaseColour(), window);
     SetConnected(true);
-    EXPECT_EQ(form->lvRemote->BaseColour(), QColor(235, 255, 232));
+    EXPECT_EQ(form->Remote().List().BaseColour(), QColor(235, 255, 232));
     SetConnected(true, true);
-    EXPECT_EQ(form->lvRemote->BaseColour(), QColor(255, 240, 240));
+    EXPECT_EQ(form->Remote().List().BaseColour(), QColor(255, 240, 240));
     SetConnected(true, false);
     form->actionCompress->setChecked(false);
-    EXPECT_EQ(form->lvRemote->BaseColour(), window);
+    EXPECT_EQ(form->Remote().List().BaseColour(), window);
 }
 
 TEST_F(MainWindowTest, StoredPositionIsFittedOrReplaced) {
@@ -451,9 +460,9 @@ TEST_F(MainWindowTest, PaneCommandsHideRestoreAndToggle) {
     form->resize(760, 560);
     Show();
     form->HidePane();
-    EXPECT_EQ(form->SplitterRight->sizes().value(0), 0);
+    EXPECT_EQ(form->Remote().Splitter().sizes().value(0), 0);
     form->ShowServerLog();
-    const QList<int> sizes = form->SplitterRight->sizes();
+    const QList<int> sizes = form->Remote().Splitter().sizes();
     // About three quarters to the list; the log page's minimum height may take a little more.
     EXPECT_NEAR(sizes.value(1), 0.75 * (sizes.value(0) + sizes.value(1)), 0.05 * (sizes.value(0) + sizes.value(1)));
     EXPECT_EQ(form->nbRemote->currentWidget(), form->pageLog);
@@ -515,12 +524,12 @@ TEST_F(MainWindowTest, SetStartupFolderAsksAndStoresTheCurrentFolder) {
     details.CurrentFolder = "/pub/docs";
     form->Session().SetDefinition(details);
     ui.QueuePrompt(TPromptForm::ResultNo);
-    form->actionRemoteStartup->trigger();
+    form->Remote().Action(RemotePane::Command::StartupFolder)->trigger();
     EXPECT_EQ(ConnectionStore().ReadString("Home [NAS]", "RemoteFolder", "none"), "none");
     EXPECT_EQ(ui.Last().caption, "Remote Startup Folder");
     EXPECT_EQ(ui.Last().choices, (std::vector<std::string>{"&Yes", "&No"}));
     ui.QueuePrompt(TPromptForm::ResultYes);
-    form->actionRemoteStartup->trigger();
+    form->Remote().Action(RemotePane::Command::StartupFolder)->trigger();
     EXPECT_EQ(ConnectionStore().ReadString("Home [NAS]", "RemoteFolder", "none"), "/pub/docs");
     ConnectionStore().EraseSection("Home [NAS]");
     EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Message).empty());
@@ -529,7 +538,7 @@ TEST_F(MainWindowTest, SetStartupFolderAsksAndStoresTheCurrentFolder) {
     details.Name.clear();
     form->Session().SetDefinition(details);
     ui.QueuePrompt(TPromptForm::ResultYes);
-    form->actionRemoteStartup->trigger();
+    form->Remote().Action(RemotePane::Command::StartupFolder)->trigger();
     ASSERT_EQ(ui.EventsOf(UiScript::Kind::Message).size(), 1u);
     EXPECT_EQ(ui.Last().text, "Failed to save connection '' - Invalid section name ''");
     EXPECT_EQ(ui.Last().caption, "Error");
@@ -573,12 +582,12 @@ TEST_F(MainWindowTest, ApplySettingsSetsTheDisplayFontEverywhere) {
     LoadSettings();
     form->ApplySettings();
     for (QWidget* view : {static_cast<QWidget*>(form->memoLog), static_cast<QWidget*>(&form->Local().FolderTree()),
-                          static_cast<QWidget*>(form->tvRemote),
+                          static_cast<QWidget*>(&form->Remote().FolderTree()),
                           static_cast<QWidget*>(form->Local().List().DetailsView()),
-                          static_cast<QWidget*>(form->lvRemote->ListView())}) {
+                          static_cast<QWidget*>(form->Remote().List().ListView())}) {
         EXPECT_EQ(view->font().pointSize(), 14) << view->objectName().toStdString();
     }
-    EXPECT_EQ(form->lvRemote->CurrentStyle(), FileListView::Style::Details) << "the view style is kept";
+    EXPECT_EQ(form->Remote().List().CurrentStyle(), FileListView::Style::Details) << "the view style is kept";
     SettingsStore().WriteInteger("General", "DisplayFont", 0);
     LoadSettings();
 }

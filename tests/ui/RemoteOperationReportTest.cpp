@@ -39,11 +39,11 @@ protected:
     }
 
     void SelectAlso(const std::string& name) {
-        const QModelIndexList before = form->lvRemote->selectionModel()->selectedRows();
-        SelectName(form->lvRemote, name);
+        const QModelIndexList before = form->Remote().List().selectionModel()->selectedRows();
+        SelectName(&form->Remote().List(), name);
         for (const QModelIndex& index : before)
-            form->lvRemote->selectionModel()->select(index,
-                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            form->Remote().List().selectionModel()->select(index, QItemSelectionModel::Select |
+                                                                      QItemSelectionModel::Rows);
         form->UpdateRemoteCommands();
     }
 
@@ -61,20 +61,20 @@ TEST_F(RemoteOperationReportTest, DeleteAndAttributesReportInTheProgressWindow) 
     ConnectOrFail();
     form->Remote().ChangeRemoteFolder("/");
 
-    SelectName(form->lvRemote, "kept.txt");
+    SelectName(&form->Remote().List(), "kept.txt");
     form->UpdateRemoteCommands();
     ui.QueueInput(std::string("600"));
-    form->actionSiteChmod->trigger();
+    form->Remote().Action(RemotePane::Command::ChangeAttributes)->trigger();
     EXPECT_EQ(Report(), std::vector<std::string>{"=Operation complete."});
     EXPECT_EQ(fs::status(server.localFolder + "/kept.txt").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
-    SelectName(form->lvRemote, "tree");
+    SelectName(&form->Remote().List(), "tree");
     SelectAlso("top.txt");
     TheProgramSettings().SetSpeedLimits(true);  // would offer "Full Speed" to a transfer
     ui.QueueMessageAnswer(MessageAnswer::YesToAll);
     ui.QueueMessageAnswer(MessageAnswer::Yes);
-    form->actionDeleteRemote->trigger();
+    form->Remote().Action(RemotePane::Command::Delete)->trigger();
     EXPECT_EQ(Report(),
               (std::vector<std::string>{"+tree", "+/tree/inner.txt", "+top.txt", "=Operation complete."}));
     EXPECT_FALSE(form->Transfers().Operation().Window().cbFullSpeed->isVisible());

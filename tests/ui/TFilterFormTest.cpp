@@ -267,7 +267,7 @@ protected:
         }
     }
     void Download(const std::vector<std::string>& names) {
-        Select(form->lvRemote, names);
+        Select(&form->Remote().List(), names);
         form->UpdateRemoteCommands();
         form->actionDownload->trigger();
     }

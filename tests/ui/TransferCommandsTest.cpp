@@ -44,7 +44,7 @@ TEST_F(TransferCommandsTest, ShortcutsMenuAndBothDirections) {
     form->Local().ChangeLocalFolder(local);
     form->Remote().ChangeRemoteFolder("/");
 
-    SelectName(form->lvRemote, "remote.bin");
+    SelectName(&form->Remote().List(), "remote.bin");
     form->UpdateRemoteCommands();
     form->actionDownload->trigger();
     EXPECT_EQ(testenv::ReadFile(local + "/remote.bin"), "from the server");
@@ -89,7 +89,7 @@ TEST_F(TransferCommandsTest, CompressionToggleSendsAZipAndUnpackingBringsTheFile
     std::filesystem::remove(local + "/notes.txt");
     TheProgramSettings().SetDecompress(true);
     form->Remote().ChangeRemoteFolder("/");
-    SelectName(form->lvRemote, "notes.txt.zip");
+    SelectName(&form->Remote().List(), "notes.txt.zip");
     form->UpdateRemoteCommands();
     form->actionDownload->trigger();
     EXPECT_EQ(testenv::ReadFile(local + "/notes.txt"), "packed on the way");

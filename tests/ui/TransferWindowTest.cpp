@@ -30,9 +30,9 @@ protected:
 
 TEST_F(TransferWindowTest, OperationLocksRefreshAndMenusWhileItsWindowTakesInput) {
     TransferOperation& transfer = form->Transfers().Operation();
-    QAbstractItemView* remoteView = form->lvRemote->DetailsView();
+    QAbstractItemView* remoteView = form->Remote().List().DetailsView();
     transfer.BeginTransferOperation(TransferOperation::Download, 1, 10, false, true);
-    EXPECT_FALSE(form->actionRefreshRemote->isEnabled());
+    EXPECT_FALSE(form->Remote().Action(RemotePane::Command::Refresh)->isEnabled());
     EXPECT_EQ(remoteView->contextMenuPolicy(), Qt::NoContextMenu);
     EXPECT_EQ(form->Local().List().ListView()->contextMenuPolicy(), Qt::NoContextMenu);
     // The main window holds back input during the operation; the progress window's Abort still answers.
