@@ -1,6 +1,6 @@
 #include "config/Config.h"
 
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "app/DebugLog.h"
 
 ProgramSettings& TheProgramSettings() {

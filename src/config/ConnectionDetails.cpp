@@ -1,6 +1,6 @@
 #include "config/ConnectionDetails.h"
 
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
 #include "config/ProgramSettings.h"

@@ -1,6 +1,6 @@
 #include "local/LocalPane.h"
 
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "config/DontOpen.h"
 #include "local/LocalCopyMove.h"

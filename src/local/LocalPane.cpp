@@ -1,6 +1,6 @@
 #include "local/LocalPane.h"
 
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "config/Config.h"
 #include "local/FolderContentWatch.h"

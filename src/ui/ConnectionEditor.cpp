@@ -1,5 +1,5 @@
 #include "app/ConfigStore.h"
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "app/TextTrim.h"
 #include "config/ConnectionDetails.h"
 #include "config/DefinitionName.h"

@@ -1,6 +1,6 @@
 #include "app/AppFolders.h"
 #include "app/CommandLineParameters.h"
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "config/Config.h"
 #include "model/SizeText.h"

@@ -1,6 +1,6 @@
 #include "ui/RemoteEditing.h"
 
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "app/PathParts.h"
 #include "config/Config.h"

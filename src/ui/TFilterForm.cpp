@@ -1,6 +1,6 @@
 #include "ui/TFilterForm.h"
 
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
 #include "transfer/FilterDates.h"

@@ -1,6 +1,6 @@
 #include "ui/TWizardForm.h"
 
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "config/DefinitionName.h"
 #include "config/FtpAddress.h"
 #include "config/Scramble.h"

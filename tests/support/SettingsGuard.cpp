@@ -1,6 +1,6 @@
 #include "support/SettingsGuard.h"
 
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "config/Config.h"
 #include "support/TestEnvironment.h"
 

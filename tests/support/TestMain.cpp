@@ -1,4 +1,4 @@
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "config/Config.h"
 #include "support/PrivateSettings.h"
 #include "support/TestEnvironment.h"

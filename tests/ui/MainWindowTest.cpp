@@ -1,5 +1,5 @@
 #include "app/AppFolders.h"
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "config/Config.h"
 #include "config/ConnectionDetails.h"
 #include "local/LocalPane.h"

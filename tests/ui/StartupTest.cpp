@@ -1,5 +1,5 @@
 #include "app/AppFolders.h"
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "config/Config.h"
 #include "session/FtpSession.h"
 #include "support/PyftpdlibServer.h"

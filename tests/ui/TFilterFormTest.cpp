@@ -1,5 +1,5 @@
 // The filter dialog's own rules, and the filter at work in the window's transfers.
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "app/DateTime.h"
 #include "config/TimeZone.h"
 #include "local/LocalPane.h"

@@ -1,4 +1,4 @@
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "app/ToolTips.h"
 #include "config/Config.h"
 #include "config/ConnectionDetails.h"

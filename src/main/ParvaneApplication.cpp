@@ -1,4 +1,4 @@
-#include "app/ParvaneApplication.h"
+#include "main/ParvaneApplication.h"
 
 #include "app/DebugLog.h"
 #include "app/VersionString.h"
