@@ -1,8 +1,8 @@
 #include "local/LocalPane.h"
 
+#include "facade/UiFacade.h"
 #include "local/SyncBrowse.h"
 #include "session/FtpSession.h"
-#include "ui/UiFacade.h"
 
 #include <QAction>
 #include <QTimer>

@@ -2,7 +2,7 @@
 
 #include "app/DebugLog.h"
 #include "app/VersionString.h"
-#include "ui/UiFacade.h"
+#include "facade/UiFacade.h"
 
 #include <QSocketNotifier>
 

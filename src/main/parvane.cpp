@@ -7,6 +7,7 @@
 #include "config/ConfigStores.h"
 #include "main/ParvaneApplication.h"
 #include "ui/PromptForm.h"
+#include "ui/QtUiFacade.h"
 #include "ui/TFormFTP.h"
 #include "ui/TdlgAbout.h"
 #include "ui/TformCleanUp.h"
@@ -52,6 +53,8 @@ void RunMainWindow(ParvaneApplication& app, std::unique_ptr<TformConfig>& config
 
 int MyMain(int argc, char** argv) {
     ParvaneApplication app(argc, argv);
+    QtUiFacade desktop;
+    ScopedUiFacade installed(desktop);
     try {
         SetUpFoldersAndStores();
         SetUpVersionAndLog();

@@ -1,13 +1,13 @@
 // What a Linux desktop user expects of the window beyond its commands: the keyboard table, the
 // Local and Remote menus that show it, icons from the desktop's theme, the local folder box, the
 // hint in the empty remote pane and a minimum size.
+#include "facade/UiFacade.h"
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "model/KeyFilter.h"
 #include "session/FtpSession.h"
 #include "ui/ShortcutTable.h"
 #include "ui/TFormFTP.h"
-#include "ui/UiFacade.h"
 
 #include <QAction>
 #include <QApplication>

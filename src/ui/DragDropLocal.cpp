@@ -3,6 +3,7 @@
 
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
+#include "facade/UiFacade.h"
 #include "local/FolderProbe.h"
 #include "local/LocalCopyMove.h"
 #include "local/LocalPane.h"
@@ -11,7 +12,6 @@
 #include "session/FtpSession.h"
 #include "transfer/DownloadEngine.h"
 #include "ui/TFormFTP.h"
-#include "ui/UiFacade.h"
 
 #include <QAbstractItemView>
 #include <QDropEvent>

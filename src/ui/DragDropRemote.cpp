@@ -4,6 +4,7 @@
 #include "app/DebugLog.h"
 #include "app/PathNesting.h"
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "ftp/RemotePath.h"
 #include "local/LocalCopyMove.h"
 #include "model/FileListView.h"
@@ -12,7 +13,6 @@
 #include "session/FtpSession.h"
 #include "transfer/UploadEngine.h"
 #include "ui/TFormFTP.h"
-#include "ui/UiFacade.h"
 
 #include <QAbstractItemView>
 #include <QDropEvent>

@@ -2,12 +2,13 @@
 
 #include "app/DebugLog.h"
 #include "config/TimeZone.h"
+#include "facade/UiFacade.h"
 #include "session/FtpSession.h"
 #include "transfer/FileMask.h"
 #include "transfer/TransferOperation.h"
+#include "ui/QtDialogs.h"
 #include "ui/TFilterForm.h"
 #include "ui/TFormFTP.h"
-#include "ui/UiFacade.h"
 
 #include <QAction>
 #include <QMenu>
@@ -58,7 +59,7 @@ TFilterForm* InstallTransferFilter(TFormFTP& window) {
     LendFilter(window, *form, window.actionFilter->isChecked());
     QObject::connect(window.actionFilter, &QAction::toggled, form,
                      [&window, form](bool on) { LendFilter(window, *form, on); });
-    window.runFilterDialog = [form] { Ui().ExecDialog(*form); };
+    window.runFilterDialog = [form] { Dialogs().ExecDialog(*form); };
     window.actionFilter->setToolTip("Enable/disable file transfer filter, [ctrl]-click to open filter form");
     if (auto* transfers = window.findChild<QMenu*>("mnuTransfer")) {
         transfers->addSeparator();

@@ -1,8 +1,8 @@
 #include "app/AppFolders.h"
 #include "app/CommandLineParameters.h"
-#include "config/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "config/ConfigStores.h"
 #include "model/SizeText.h"
 #include "ui/TFormFTP.h"
 

@@ -1,6 +1,6 @@
+#include "facade/UiFacade.h"
 #include "model/FileListView.h"
 #include "ui/TFormFTP.h"
-#include "ui/UiFacade.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>

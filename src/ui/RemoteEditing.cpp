@@ -1,10 +1,11 @@
 #include "ui/RemoteEditing.h"
 
-#include "config/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "app/PathParts.h"
 #include "config/Config.h"
+#include "config/ConfigStores.h"
 #include "config/DontOpen.h"
+#include "facade/UiFacade.h"
 #include "local/LocalPane.h"
 #include "model/DataItem.h"
 #include "model/FileListView.h"
@@ -19,7 +20,6 @@
 #include "transfer/TransferOperation.h"
 #include "transfer/UploadEngine.h"
 #include "ui/TformEditing.h"
-#include "ui/UiFacade.h"
 
 #include <QAction>
 #include <QFileInfo>

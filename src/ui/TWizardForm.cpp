@@ -4,8 +4,8 @@
 #include "config/DefinitionName.h"
 #include "config/FtpAddress.h"
 #include "config/Scramble.h"
+#include "facade/UiFacade.h"
 #include "ui/ClickAction.h"
-#include "ui/UiFacade.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
