@@ -1,10 +1,7 @@
 #include "app/LogSetup.h"
 
 #include "app/AppFolders.h"
-#include "app/CommandLineParameters.h"
-#include "app/ConfigStores.h"
 #include "app/DebugLog.h"
-#include "app/VersionString.h"
 
 #include <unistd.h>
 
@@ -44,11 +41,4 @@ bool OpenDebugLog(const std::string& path, bool noLogging) {
         return false;
     ::unlink(path.c_str());
     return TheDebugLog().Open(path);
-}
-
-void SetUpVersionAndLog() {
-    VersionString();
-    const std::string path =
-        DebugLogPath(SettingsStore().ReadString("General", "Logs", ""), ProgramFolder(), ExecutablePath());
-    OpenDebugLog(path, ProcessCommandLine().FindSwitch("NOLOGGING") != 0);
 }

@@ -15,6 +15,3 @@ std::string DefaultLogsFolder(const std::string& programFolder);
 // banner). With noLogging nothing is touched and the log stays closed. A file that another running
 // instance holds is left alone, and this process runs without a log.
 bool OpenDebugLog(const std::string& path, bool noLogging);
-
-// Start-up: the version text and the process-wide log, from the settings store and the command line.
-void SetUpVersionAndLog();

@@ -1,7 +1,7 @@
 #include "config/Config.h"
 
-#include "app/ConfigStores.h"
 #include "app/DebugLog.h"
+#include "config/ConfigStores.h"
 
 ProgramSettings& TheProgramSettings() {
     static ProgramSettings settings = [] {

@@ -1,8 +1,8 @@
 #include "config/ConnectionDetails.h"
 
-#include "app/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
+#include "config/ConfigStores.h"
 #include "config/ProgramSettings.h"
 #include "config/Scramble.h"
 #include "config/TimeZone.h"

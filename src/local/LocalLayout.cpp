@@ -1,10 +1,10 @@
 // What the local pane shows: its widgets, its commands and their states, and the folder box.
 #include "local/LocalPane.h"
 
+#include "facade/UiFacade.h"
 #include "model/FileListView.h"
 #include "model/KeyFilter.h"
 #include "model/PaneLayout.h"
-#include "ui/UiFacade.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,8 +1,9 @@
 #include "local/LocalPane.h"
 
-#include "app/ConfigStores.h"
 #include "app/DebugLog.h"
+#include "config/ConfigStores.h"
 #include "config/DontOpen.h"
+#include "facade/UiFacade.h"
 #include "local/LocalCopyMove.h"
 #include "local/LocalFill.h"
 #include "local/TformProperties.h"
@@ -12,7 +13,6 @@
 #include "model/ItemListModel.h"
 #include "model/NameCompare.h"
 #include "session/FtpSession.h"
-#include "ui/UiFacade.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -123,8 +123,7 @@ void LocalPane::OnFileProperties() {
     const std::vector<CDataItem*> selected = SelectedLocalEntries();
     if (selected.size() != 1)
         return;
-    TformProperties dialog(selected.front()->Path, selected.front()->TypeText, window());
-    Ui().ExecDialog(dialog);
+    Ui().ShowFileProperties(selected.front()->Path, selected.front()->TypeText);
 }
 
 void LocalPane::OnRenameLocal() {

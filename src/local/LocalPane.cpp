@@ -1,8 +1,8 @@
 #include "local/LocalPane.h"
 
-#include "app/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "config/ConfigStores.h"
 #include "local/FolderContentWatch.h"
 #include "local/LocalFill.h"
 #include "model/DataItem.h"

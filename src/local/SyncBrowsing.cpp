@@ -1,9 +1,9 @@
 #include "local/SyncBrowsing.h"
 
+#include "facade/UiFacade.h"
 #include "local/LocalPane.h"
 #include "local/SyncBrowse.h"
 #include "session/FtpSession.h"
-#include "ui/UiFacade.h"
 
 #include <QTimer>
 

@@ -2,6 +2,7 @@
 #include "remote/RemotePane.h"
 
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "ftp/ListingParser.h"
 #include "ftp/RemotePath.h"
 #include "model/DataItem.h"
@@ -9,7 +10,6 @@
 #include "model/FtpTreeView.h"
 #include "remote/RemoteDelete.h"
 #include "session/FtpSession.h"
-#include "ui/UiFacade.h"
 
 #include <QStandardItem>
 

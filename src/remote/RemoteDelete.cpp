@@ -2,6 +2,7 @@
 
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "ftp/ListingParser.h"
 #include "ftp/RemotePath.h"
 #include "model/DataItem.h"
@@ -9,7 +10,6 @@
 #include "remote/RemoteProgress.h"
 #include "session/FtpSession.h"
 #include "session/WalkGuard.h"
-#include "ui/UiFacade.h"
 
 #include <vector>
 

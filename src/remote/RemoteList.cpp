@@ -3,6 +3,7 @@
 
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "ftp/RemotePath.h"
 #include "model/DataItem.h"
 #include "model/FileListView.h"
@@ -12,7 +13,6 @@
 #include "model/ItemListModel.h"
 #include "model/TypeAheadSelect.h"
 #include "session/FtpSession.h"
-#include "ui/UiFacade.h"
 
 #include <QLabel>
 #include <QStandardItem>

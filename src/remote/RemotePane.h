@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ftp/ListingParser.h"
 #include "model/DataItem.h"
+
+#include "ftp/ListingParser.h"
 
 #include <QWidget>
 

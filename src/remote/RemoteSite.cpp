@@ -1,10 +1,10 @@
 // Site commands sent for each selected remote entry.
 #include "remote/RemotePane.h"
 
+#include "facade/UiFacade.h"
 #include "model/DataItem.h"
 #include "remote/RemoteProgress.h"
 #include "session/FtpSession.h"
-#include "ui/UiFacade.h"
 
 void RemotePane::OnSiteChangeAttributes() {
     CDataItemList selection;

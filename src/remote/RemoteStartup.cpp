@@ -2,8 +2,8 @@
 #include "remote/RemotePane.h"
 
 #include "config/ConnectionDetails.h"
+#include "facade/UiFacade.h"
 #include "session/FtpSession.h"
-#include "ui/UiFacade.h"
 
 void RemotePane::OnRemoteStartup() {
     if (!session_.IsConnected())

@@ -4,13 +4,13 @@
 #include "app/DebugLog.h"
 #include "config/Config.h"
 #include "config/TimeZone.h"
+#include "facade/UiFacade.h"
 #include "ftp/ConnectProbe.h"
 #include "ftp/FtpErrors.h"
 #include "ftp/RemotePath.h"
 #include "session/ConnectTexts.h"
 #include "session/EventPump.h"
 #include "session/InternetProbe.h"
-#include "ui/UiFacade.h"
 
 #include <QCoreApplication>
 #include <QTimer>

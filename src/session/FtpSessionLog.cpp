@@ -3,8 +3,8 @@
 
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
+#include "facade/UiFacade.h"
 #include "session/ServerLogText.h"
-#include "ui/UiFacade.h"
 
 #include <fstream>
 

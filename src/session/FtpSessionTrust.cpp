@@ -3,7 +3,7 @@
 
 #include "app/DebugLog.h"
 #include "config/TrustedCertificates.h"
-#include "ui/UiFacade.h"
+#include "facade/UiFacade.h"
 
 bool FtpSession::TrustCertificate(const TlsCertificateInfo& certificate) {
     const std::string key = certificate.host + " " + std::to_string(certificate.port);

@@ -5,12 +5,12 @@
 
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
+#include "facade/UiFacade.h"
 #include "ftp/FtpErrors.h"
 #include "ftp/RemotePath.h"
 #include "model/DataItem.h"
 #include "session/ServerLogText.h"
 #include "session/WrapperTexts.h"
-#include "ui/UiFacade.h"
 
 #include <QCoreApplication>
 #include <QCursor>

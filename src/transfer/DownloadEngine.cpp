@@ -5,6 +5,7 @@
 #include "app/PathParts.h"
 #include "app/TextTrim.h"
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "ftp/ListingParser.h"
 #include "ftp/RemotePath.h"
 #include "local/LocalFill.h"
@@ -18,7 +19,6 @@
 #include "transfer/LocalNames.h"
 #include "transfer/TransferHooks.h"
 #include "transfer/TransferOperation.h"
-#include "ui/UiFacade.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

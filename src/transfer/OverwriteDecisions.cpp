@@ -4,13 +4,13 @@
 #include "app/DebugLog.h"
 #include "app/PathParts.h"
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "model/DataItem.h"
 #include "model/SizeText.h"
 #include "session/FtpSession.h"
 #include "transfer/RemoteListing.h"
 #include "transfer/TransferHooks.h"
 #include "transfer/TransferOperation.h"
-#include "ui/UiFacade.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,10 +2,10 @@
 
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "session/FtpSession.h"
 #include "transfer/TransferContext.h"
 #include "transfer/TransferOperation.h"
-#include "ui/UiFacade.h"
 
 #include <sys/stat.h>
 

@@ -1,10 +1,12 @@
 #include "transfer/RemoteEditing.h"
 
-#include "app/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "app/PathParts.h"
 #include "config/Config.h"
+#include "config/ConfigStores.h"
 #include "config/DontOpen.h"
+#include "facade/UiFacade.h"
+#include "local/LocalPane.h"
 #include "model/DataItem.h"
 #include "model/SizeText.h"
 #include "remote/EditorCommand.h"
@@ -17,7 +19,6 @@
 #include "transfer/TransferOperation.h"
 #include "transfer/TransferService.h"
 #include "transfer/UploadEngine.h"
-#include "ui/UiFacade.h"
 
 #include <QFileInfo>
 #include <QTimer>

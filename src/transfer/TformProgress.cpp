@@ -1,8 +1,8 @@
 #include "transfer/TformProgress.h"
 
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "transfer/ProgressBar64.h"
-#include "ui/UiFacade.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

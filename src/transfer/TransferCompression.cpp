@@ -2,6 +2,7 @@
 
 #include "app/DebugLog.h"
 #include "app/PathParts.h"
+#include "facade/UiFacade.h"
 #include "local/LocalFill.h"
 #include "session/EventPump.h"
 #include "transfer/ArchiveErrors.h"
@@ -12,7 +13,6 @@
 #include "transfer/TransferHooks.h"
 #include "transfer/TransferOperation.h"
 #include "transfer/ZipArchive.h"
-#include "ui/UiFacade.h"
 
 #include <fcntl.h>
 #include <strings.h>

@@ -2,12 +2,12 @@
 
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "model/SizeText.h"
 #include "session/EventPump.h"
 #include "session/FtpSession.h"
 #include "transfer/LocalFileKind.h"
 #include "transfer/TformProgress.h"
-#include "ui/UiFacade.h"
 
 #include <QCoreApplication>
 #include <QLabel>

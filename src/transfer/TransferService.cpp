@@ -4,6 +4,7 @@
 #include "app/DebugLog.h"
 #include "config/Config.h"
 #include "config/TimeZone.h"
+#include "facade/UiFacade.h"
 #include "local/FolderProbe.h"
 #include "local/LocalCopyMove.h"
 #include "local/LocalPane.h"
@@ -16,7 +17,6 @@
 #include "transfer/TransferCompression.h"
 #include "transfer/TransferOperation.h"
 #include "transfer/UploadEngine.h"
-#include "ui/UiFacade.h"
 
 #include <QDir>
 #include <QFile>

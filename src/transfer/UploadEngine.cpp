@@ -3,6 +3,7 @@
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "local/LocalFill.h"
 #include "model/DataItem.h"
 #include "model/FtpTreeView.h"
@@ -16,8 +17,6 @@
 #include "transfer/RemoteListing.h"
 #include "transfer/TransferHooks.h"
 #include "transfer/TransferOperation.h"
-#include "ui/UiFacade.h"
-
 
 #include <climits>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "app/AppFolders.h"
 #include "app/ToolTips.h"
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "ui/ClickAction.h"
 #include "ui/ExtendedHints.h"
 #include "ui/TformConfig.h"
-#include "ui/UiFacade.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "config/Config.h"
 #include "config/ConnectionDetails.h"
+#include "facade/UiFacade.h"
 #include "session/FtpSession.h"
 #include "ui/TFormFTP.h"
-#include "ui/UiFacade.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,12 +1,13 @@
 #include "config/Config.h"
 #include "config/QuickConnection.h"
+#include "facade/UiFacade.h"
 #include "session/FtpSession.h"
+#include "ui/QtDialogs.h"
 #include "ui/TFormFTP.h"
 #include "ui/TWizardForm.h"
 #include "ui/TformConfig.h"
 #include "ui/TformConnect.h"
 #include "ui/TformQuick.h"
-#include "ui/UiFacade.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -23,14 +24,14 @@ void TFormFTP::InstallConnectDialogs() {
     runConnectionWizard = [this]() -> std::optional<std::string> {
         TWizardForm wizard(this);
         wizard.OnPictureClicked = [this] { OpenMakerPage(kMakerPage); };
-        if (Ui().ExecDialog(wizard) != QDialog::Accepted)
+        if (Dialogs().ExecDialog(wizard) != QDialog::Accepted)
             return std::nullopt;
         return wizard.ConnectionName();
     };
     chooseConnection = [this](QPoint where, int fontSize) {
         TformConnect list(this, fontSize);
         list.move(where);
-        const int result = Ui().ExecDialog(list);
+        const int result = Dialogs().ExecDialog(list);
         ConnectionListChoice choice;
         choice.name = list.SelectedName();
         if (result == QDialog::Accepted)
@@ -61,7 +62,7 @@ void TFormFTP::OnQuickConnect() {
         return;
     formQuick->move(mapToGlobal(QPoint(25, 70)));
     formQuick->cbUseProxy->setVisible(TheProgramSettings().UseProxy());
-    if (Ui().ExecDialog(*formQuick) != QDialog::Accepted)
+    if (Dialogs().ExecDialog(*formQuick) != QDialog::Accepted)
         return;
     const QuickConnectFields typed{formQuick->editServer->text().toStdString(),
                                    formQuick->editPort->text().toStdString(),

@@ -1,15 +1,16 @@
 #include "app/ConfigStore.h"
-#include "app/ConfigStores.h"
 #include "app/TextTrim.h"
+#include "config/ConfigStores.h"
 #include "config/ConnectionDetails.h"
 #include "config/DefinitionName.h"
 #include "config/FtpAddress.h"
 #include "config/TimeZone.h"
+#include "facade/UiFacade.h"
 #include "ui/EncryptionChoice.h"
 #include "ui/ExtendedHints.h"
+#include "ui/QtDialogs.h"
 #include "ui/TWizardForm.h"
 #include "ui/TformConfig.h"
-#include "ui/UiFacade.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -435,7 +436,7 @@ void TformConfig::OnConnect() {
 bool TformConfig::RunWizard() {
     TWizardForm wizard(this);
     wizard.OnPictureClicked = OnWizardPicture;
-    if (Ui().ExecDialog(wizard) != QDialog::Accepted)
+    if (Dialogs().ExecDialog(wizard) != QDialog::Accepted)
         return false;
     const std::string name = wizard.ConnectionName();
     if (lbConnections->findItems(Q(name), Qt::MatchExactly).isEmpty())

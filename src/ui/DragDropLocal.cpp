@@ -3,6 +3,8 @@
 
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
+#include "facade/UiFacade.h"
+#include "local/FolderProbe.h"
 #include "local/LocalCopyMove.h"
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
@@ -10,7 +12,6 @@
 #include "session/FtpSession.h"
 #include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
-#include "ui/UiFacade.h"
 
 #include <QAbstractItemView>
 #include <QDropEvent>

@@ -3,6 +3,7 @@
 
 #include "app/PathNesting.h"
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "ftp/RemotePath.h"
 #include "model/FileListView.h"
 #include "model/FtpTreeView.h"
@@ -10,7 +11,6 @@
 #include "session/FtpSession.h"
 #include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
-#include "ui/UiFacade.h"
 
 #include <QAbstractItemView>
 #include <QDropEvent>

@@ -1,9 +1,9 @@
 #include "ui/FilterWiring.h"
 
 #include "transfer/TransferService.h"
+#include "ui/QtDialogs.h"
 #include "ui/TFilterForm.h"
 #include "ui/TFormFTP.h"
-#include "ui/UiFacade.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,7 +15,7 @@ TFilterForm* InstallTransferFilter(TFormFTP& window) {
     toggle->setChecked(transfers.FilterOn());
     QObject::connect(toggle, &QAction::toggled, &transfers, &TransferService::SetFilterOn);
     QObject::connect(&transfers, &TransferService::filterOnChanged, toggle, &QAction::setChecked);
-    window.runFilterDialog = [form] { Ui().ExecDialog(*form); };
+    window.runFilterDialog = [form] { Dialogs().ExecDialog(*form); };
     window.actionFilter->setToolTip("Enable/disable file transfer filter, [ctrl]-click to open filter form");
     if (auto* menu = window.findChild<QMenu*>("mnuTransfer")) {
         menu->addSeparator();

@@ -1,12 +1,14 @@
 #include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "facade/UiFacade.h"
+#include "session/FtpSession.h"
 #include "ui/LicenseForm.h"
 #include "ui/PromptForm.h"
+#include "ui/QtDialogs.h"
 #include "ui/TFormFTP.h"
 #include "ui/TdlgAbout.h"
 #include "ui/TformVersion.h"
-#include "ui/UiFacade.h"
 
 void TFormFTP::OpenMakerPage(const std::string& path) {
     OpenWebAddress(HttpAddress(TheProgramSettings().makerHost, path));
@@ -23,7 +25,7 @@ void TFormFTP::OnLicense() {
         if (!viewer.LoadText(ProgramDataFile("license.txt"))) {
             ErrorBox("License Agreement file 'license.txt' is missing!");
         }
-        Ui().ExecDialog(viewer);
+        Dialogs().ExecDialog(viewer);
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
         ErrorBox("Failed to open License window");
@@ -34,10 +36,10 @@ void TFormFTP::OnAbout() {
     TdlgAbout about(this);
     about.OnPictureClicked = [this] { OpenMakerPage("/products/Parvane/Parvane.htm"); };
     about.CentreOnOwner();
-    Ui().ExecDialog(about);
+    Dialogs().ExecDialog(about);
 }
 
 void TFormFTP::OnGetVersion() {
     TformVersion version(this);
-    Ui().ExecDialog(version);
+    Dialogs().ExecDialog(version);
 }

@@ -1,8 +1,8 @@
+#include "facade/UiFacade.h"
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
 #include "ui/TFormFTP.h"
-#include "ui/UiFacade.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>

@@ -1,5 +1,5 @@
-#include "app/ConfigStores.h"
 #include "app/DebugLog.h"
+#include "config/ConfigStores.h"
 #include "local/LocalPane.h"
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"

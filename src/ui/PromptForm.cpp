@@ -1,6 +1,7 @@
 #include "ui/PromptForm.h"
 
-#include "ui/UiFacade.h"
+#include "facade/UiFacade.h"
+#include "ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -113,7 +114,7 @@ bool TPromptForm::AskOverwrite(const std::string& caption, const std::string& me
     cbAlways->setVisible(showAlways);
     btnResume->setVisible(allowResume);
     SetMessage(caption, message);
-    Ui().ExecPrompt(*this);
+    Dialogs().ExecPrompt(*this);
     return yesAnswer_ || resumeAnswer_;
 }
 
@@ -141,10 +142,10 @@ void CreatePromptForm(QWidget* mainWindow) {
     PromptForm = new TPromptForm(mainWindow);
 }
 
-bool AskQuestion(const std::string& caption, const std::string& message, const std::string& yesCaption,
-                 const std::string& noCaption, QWidget* owner) {
-    // Without an owner the question still centres on (and stays above) the active window.
-    TPromptForm form(owner ? owner : QApplication::activeWindow());
+bool QtDialogs::AskQuestion(const std::string& caption, const std::string& message, const std::string& yesCaption,
+                            const std::string& noCaption) {
+    // Centred on (and above) the active window.
+    TPromptForm form(QApplication::activeWindow());
     form.btnYes->setFixedWidth(kQuestionButtonWidth);
     form.btnNo->setFixedWidth(kQuestionButtonWidth);
     form.ResetAnswers();
@@ -155,7 +156,7 @@ bool AskQuestion(const std::string& caption, const std::string& message, const s
     form.cbAlways->hide();
     form.btnResume->hide();
     form.SetMessage(caption, message);
-    Ui().ExecPrompt(form);
+    ExecPrompt(form);
     return form.YesPressed();
 }
 
@@ -170,8 +171,8 @@ TPromptForm& SharedPromptForm() {
 
 }  // namespace
 
-OverwriteAnswer AskOverwrite(const std::string& caption, const std::string& message, bool allowResume,
-                             bool showAlways) {
+OverwriteAnswer QtDialogs::AskOverwrite(const std::string& caption, const std::string& message, bool allowResume,
+                                        bool showAlways) {
     TPromptForm& form = SharedPromptForm();
     form.AskOverwrite(caption, message, allowResume, showAlways);
     return {form.YesPressed(), form.ResumePressed(), form.AlwaysChecked()};

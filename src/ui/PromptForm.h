@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UiFacade.h"
+#include "facade/UiFacade.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -53,8 +53,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    friend bool AskQuestion(const std::string&, const std::string&, const std::string&,
-                            const std::string&, QWidget*);
+    friend class QtDialogs;
     void SetMessage(const std::string& caption, const std::string& message);
     void SetMessagePointSize(int points);
 

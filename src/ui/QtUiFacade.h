@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/UiFacade.h"
+#include "ui/QtDialogs.h"
 
 #include <memory>
 
 struct ca_context;
 
 // The real desktop: Qt dialogs, xdg-open, detached processes, freedesktop sounds.
-class QtUiFacade final : public UiFacade {
+class QtUiFacade final : public QtDialogs {
 public:
     QtUiFacade();
     ~QtUiFacade() override;

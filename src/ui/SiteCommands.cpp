@@ -3,12 +3,13 @@
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
 #include "config/ConnectionDetails.h"
+#include "facade/UiFacade.h"
 #include "ftp/FtpClient.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
+#include "ui/QtDialogs.h"
 #include "ui/TformPassword.h"
 #include "ui/TformSite.h"
-#include "ui/UiFacade.h"
 
 #include <QLineEdit>
 
@@ -28,7 +29,7 @@ void SiteCommands::OnSiteChangePassword() {
     if (!Ready())
         return;
     TformPassword dialog(window_);
-    if (Ui().ExecDialog(dialog) != QDialog::Accepted)
+    if (Dialogs().ExecDialog(dialog) != QDialog::Accepted)
         return;
     if (ShowMessage("Are you absolutely sure",
                     "Are you absolutely sure that you want to change your server logon password?",
@@ -62,7 +63,7 @@ void SiteCommands::OnSiteWindow() {
     TformSite site([this](const std::string& command) { return RunSiteCommand(command); }, window_);
     site_ = &site;
     try {
-        Ui().ExecDialog(site);
+        Dialogs().ExecDialog(site);
     } catch (const std::exception& error) {
         LOG_EXCEPTION(error);
         ShowMessage("Site Window Error", "Site Window Error: " + std::string(error.what()), MessageIcon::Error);

@@ -1,11 +1,11 @@
 #include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "facade/UiFacade.h"
 #include "session/FtpSession.h"
 #include "ui/PromptForm.h"
 #include "ui/TFormFTP.h"
 #include "ui/TformConfig.h"
-#include "ui/UiFacade.h"
 
 #include <QTimer>
 

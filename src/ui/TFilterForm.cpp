@@ -1,10 +1,10 @@
 #include "ui/TFilterForm.h"
 
-#include "app/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "app/TextTrim.h"
+#include "config/ConfigStores.h"
+#include "facade/UiFacade.h"
 #include "transfer/FilterDates.h"
-#include "ui/UiFacade.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

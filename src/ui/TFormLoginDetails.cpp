@@ -1,6 +1,7 @@
 #include "ui/TFormLoginDetails.h"
 
-#include "ui/UiFacade.h"
+#include "facade/UiFacade.h"
+#include "ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -42,14 +43,14 @@ std::string TFormLoginDetails::User() const { return editUser->text().toStdStrin
 
 std::string TFormLoginDetails::Password() const { return editPassword->text().toStdString(); }
 
-bool AskLoginDetails(const std::string& caption, std::string& user, std::string& password) {
+bool QtDialogs::AskLoginDetails(const std::string& caption, std::string& user, std::string& password) {
     QWidget* owner = QApplication::activeWindow();
     TFormLoginDetails dialog(owner);
     dialog.setWindowTitle(QString::fromStdString(caption));
     dialog.SetDetails(user, password);
     if (owner)
         dialog.move(owner->frameGeometry().topLeft() + QPoint(25, 70));
-    if (Ui().ExecDialog(dialog) != QDialog::Accepted)
+    if (ExecDialog(dialog) != QDialog::Accepted)
         return false;
     user = dialog.User();
     password = dialog.Password();

@@ -1,11 +1,11 @@
 #include "ui/TWizardForm.h"
 
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "config/DefinitionName.h"
 #include "config/FtpAddress.h"
 #include "config/Scramble.h"
+#include "facade/UiFacade.h"
 #include "ui/ClickAction.h"
-#include "ui/UiFacade.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

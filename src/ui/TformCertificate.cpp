@@ -1,5 +1,7 @@
 #include "ui/TformCertificate.h"
 
+#include "ui/QtDialogs.h"
+
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -65,9 +67,9 @@ TformCertificate::TformCertificate(const CertificateQuestion& question, QWidget*
     layout->addLayout(buttons);
 }
 
-CertificateAnswer AskCertificateTrust(const CertificateQuestion& question) {
+CertificateAnswer QtDialogs::AskCertificateTrust(const CertificateQuestion& question) {
     TformCertificate dialog(question, QApplication::activeWindow());
-    switch (Ui().ExecDialog(dialog)) {
+    switch (ExecDialog(dialog)) {
     case TformCertificate::TrustOnceResult:
         return CertificateAnswer::TrustOnce;
     case TformCertificate::AlwaysTrustResult:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UiFacade.h"
+#include "facade/UiFacade.h"
 
 #include <QDialog>
 

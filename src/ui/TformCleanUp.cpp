@@ -1,6 +1,7 @@
 #include "ui/TformCleanUp.h"
 
-#include "ui/UiFacade.h"
+#include "facade/UiFacade.h"
+#include "ui/QtDialogs.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -38,7 +39,7 @@ void TformCleanUp::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void ShowCleanUpNotice(bool shown) {
+void QtDialogs::ShowCleanUpNotice(bool shown) {
     if (formCleanUp)
         formCleanUp->setVisible(shown);
 }

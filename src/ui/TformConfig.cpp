@@ -3,7 +3,8 @@
 #include "app/ToolTips.h"
 #include "config/Config.h"
 #include "config/ConnectionDetails.h"
-#include "ui/UiFacade.h"
+#include "facade/UiFacade.h"
+#include "ui/QtDialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,7 +85,7 @@ int TformConfig::ShowSettingsDialog(const ConnectionDetails* current, QWidget* o
         adjustSize();
         move(owner->geometry().center() - rect().center());
     }
-    const int result = Ui().ExecDialog(*this);
+    const int result = Dialogs().ExecDialog(*this);
     currentDefinition_ = nullptr;
     SaveSettings();
     return result;

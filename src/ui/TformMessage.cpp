@@ -1,6 +1,7 @@
 #include "ui/TformMessage.h"
 
-#include "ui/UiFacade.h"
+#include "facade/UiFacade.h"
+#include "ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -33,8 +34,8 @@ void TformMessage::SetLines(const std::vector<std::string>& lines) {
     memoMessages->setPlainText(text.join('\n'));
 }
 
-void ShowWelcomeLines(const std::vector<std::string>& lines) {
+void QtDialogs::ShowWelcomeLines(const std::vector<std::string>& lines) {
     TformMessage messages(QApplication::activeWindow());
     messages.SetLines(lines);
-    Ui().ExecDialog(messages);
+    ExecDialog(messages);
 }

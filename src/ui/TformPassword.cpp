@@ -1,6 +1,6 @@
 #include "ui/TformPassword.h"
 
-#include "ui/UiFacade.h"
+#include "facade/UiFacade.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

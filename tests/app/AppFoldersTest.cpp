@@ -1,6 +1,5 @@
 #include "app/AppFolders.h"
-#include "app/ConfigStores.h"
-
+#include "config/ConfigStores.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

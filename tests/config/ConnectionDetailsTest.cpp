@@ -1,6 +1,6 @@
 #include "config/ConnectionDetails.h"
 
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "config/Scramble.h"
 #include "config/TimeZone.h"
 

@@ -1,6 +1,6 @@
 #include "config/ConnectionDetails.h"
 
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "local/LocalPane.h"
 #include "model/DataItem.h"
 #include "model/FileListView.h"

@@ -1,6 +1,6 @@
 #include "model/RemoteColumnWidths.h"
 
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "config/ConnectionDetails.h"
 #include "model/DataItem.h"
 #include "model/IconCache.h"

@@ -1,8 +1,8 @@
 // Connecting, logging in, losing the connection and getting it back.
 #include "config/Config.h"
 #include "config/ConnectionDetails.h"
-#include "session/ConnectTexts.h"
 #include "ftp/ConnectProbe.h"
+#include "session/ConnectTexts.h"
 #include "session/SessionFixture.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackSocket.h"

@@ -1,7 +1,7 @@
 // The FTP_ wrappers of the main window against real servers, and scripted peers for faults.
 #include "ftp/FtpTestHelpers.h"
-#include "session/SessionFixture.h"
 #include "model/DataItem.h"
+#include "session/SessionFixture.h"
 #include "support/PyftpdlibServer.h"
 #include "support/ScriptedServer.h"
 #include "support/TestEnvironment.h"

@@ -1,7 +1,7 @@
 #include "support/SettingsGuard.h"
 
-#include "app/ConfigStores.h"
 #include "config/Config.h"
+#include "config/ConfigStores.h"
 #include "support/TestEnvironment.h"
 
 #include <fcntl.h>

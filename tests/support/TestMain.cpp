@@ -1,7 +1,8 @@
-#include "app/ConfigStores.h"
 #include "config/Config.h"
+#include "config/ConfigStores.h"
 #include "support/PrivateSettings.h"
 #include "support/TestEnvironment.h"
+#include "ui/QtUiFacade.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
     ::unsetenv("HTTP_PROXY");
     SetUpPrivateHome();
     QApplication app(argc, argv);
+    // What the program installs, for tests that script no answers.
+    QtUiFacade desktop;
+    ScopedUiFacade installed(desktop);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new LoopbackHostsCheck);
     const int result = RUN_ALL_TESTS();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/PromptForm.h"
-#include "ui/UiFacade.h"
+#include "ui/QtDialogs.h"
 
 #include <deque>
 #include <functional>
@@ -15,7 +15,7 @@
 // dialog from a queue and records what would have been shown. A request that
 // needs an answer and finds none (or finds one of another kind) fails the test
 // and gets the safe "no"/"cancel" answer.
-class UiScript final : public UiFacade {
+class UiScript final : public QtDialogs {
 public:
     enum class Kind { Message, Prompt, Dialog, Input, Files, OpenUrl, OpenDocument, Process, Beep, Sound, Notice };
 

@@ -1,6 +1,5 @@
 // The transfer operation bracket, its progress window and the handling of the client's progress
 // events: counters, bars, the speed limit, abort and the completion sound.
-#include "transfer/TransferOperation.h"
 #include "config/Config.h"
 #include "session/FtpSession.h"
 #include "support/SettingsGuard.h"

@@ -1,4 +1,4 @@
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "config/ConnectionDetails.h"
 #include "session/FtpSession.h"
 #include "support/UiScript.h"

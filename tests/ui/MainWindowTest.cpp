@@ -1,6 +1,6 @@
 #include "app/AppFolders.h"
-#include "app/ConfigStores.h"
 #include "config/Config.h"
+#include "config/ConfigStores.h"
 #include "config/ConnectionDetails.h"
 #include "local/LocalPane.h"
 #include "local/SyncBrowsing.h"

@@ -1,6 +1,6 @@
 #include "app/AppFolders.h"
-#include "app/ConfigStores.h"
 #include "config/Config.h"
+#include "config/ConfigStores.h"
 #include "session/FtpSession.h"
 #include "support/PyftpdlibServer.h"
 #include "support/SettingsGuard.h"

@@ -1,6 +1,6 @@
 // The filter dialog's own rules, and the filter at work in the window's transfers.
-#include "app/ConfigStores.h"
 #include "app/DateTime.h"
+#include "config/ConfigStores.h"
 #include "config/TimeZone.h"
 #include "local/LocalPane.h"
 #include "model/DataItem.h"

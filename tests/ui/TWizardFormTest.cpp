@@ -1,4 +1,4 @@
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 #include "config/ConnectionDetails.h"
 #include "config/Scramble.h"
 #include "support/SettingsGuard.h"

@@ -1,6 +1,6 @@
-#include "app/ConfigStores.h"
 #include "app/ToolTips.h"
 #include "config/Config.h"
+#include "config/ConfigStores.h"
 #include "config/ConnectionDetails.h"
 #include "config/Scramble.h"
 #include "support/SettingsGuard.h"

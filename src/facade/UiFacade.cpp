@@ -1,6 +1,6 @@
-#include "ui/UiFacade.h"
+#include "facade/UiFacade.h"
 
-#include "ui/QtUiFacade.h"
+#include <stdexcept>
 
 namespace {
 
@@ -9,9 +9,8 @@ UiFacade* g_installed = nullptr;
 }  // namespace
 
 UiFacade& Ui() {
-    if (g_installed) return *g_installed;
-    static QtUiFacade real;
-    return real;
+    if (!g_installed) throw std::logic_error("no UiFacade installed");
+    return *g_installed;
 }
 
 ScopedUiFacade::ScopedUiFacade(UiFacade& facade) : previous_(g_installed) { g_installed = &facade; }
@@ -53,3 +52,25 @@ std::optional<std::string> ChooseFolder(const std::string& caption, const std::s
 void OpenWebAddress(const std::string& url) {
     if (!Ui().OpenUrl(url)) ErrorBox("Failed to launch browser.", "Browser Error");
 }
+
+bool AskQuestion(const std::string& caption, const std::string& message, const std::string& yesCaption,
+                 const std::string& noCaption) {
+    return Ui().AskQuestion(caption, message, yesCaption, noCaption);
+}
+
+OverwriteAnswer AskOverwrite(const std::string& caption, const std::string& message, bool allowResume,
+                             bool showAlways) {
+    return Ui().AskOverwrite(caption, message, allowResume, showAlways);
+}
+
+bool AskLoginDetails(const std::string& caption, std::string& user, std::string& password) {
+    return Ui().AskLoginDetails(caption, user, password);
+}
+
+CertificateAnswer AskCertificateTrust(const CertificateQuestion& question) {
+    return Ui().AskCertificateTrust(question);
+}
+
+void ShowWelcomeLines(const std::vector<std::string>& lines) { Ui().ShowWelcomeLines(lines); }
+
+void ShowCleanUpNotice(bool shown) { Ui().ShowCleanUpNotice(shown); }

@@ -1,7 +1,7 @@
-#include "app/ConfigStores.h"
+#include "config/ConfigStores.h"
 
 #include "app/AppFolders.h"
-#include "app/LegacyMigration.h"
+#include "config/LegacyMigration.h"
 
 ConfigStore& SettingsStore() {
     static ConfigStore store(SettingsFolder() + "parvane.ini");

@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
-class QDialog;
-class QWidget;
-class TPromptForm;
-
 // Every conversation with the user, and every request to the desktop (open a
 // page, start a program, make a sound), goes through the installed UiFacade.
-// The program runs with QtUiFacade; tests install a scripted one that answers
-// from a queue and records what would have been shown.
+// It speaks only standard types, so every layer may ask through it. The
+// program entry installs the Qt implementation; tests install a scripted one
+// that answers from a queue and records what would have been shown.
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
 
@@ -71,15 +68,33 @@ public:
     virtual ~NoticeHandle() = default;
 };
 
+// A server certificate that did not verify, as the trust question shows it.
+struct CertificateQuestion {
+    std::string host;
+    int port = 0;
+    std::string subject;
+    std::string issuer;
+    std::string validFrom;
+    std::string validUntil;
+    std::string fingerprint;  // SHA-256
+    std::string reason;
+    bool changed = false;  // the host had another certificate trusted
+};
+enum class CertificateAnswer { Cancel, TrustOnce, AlwaysTrust };
+
+// One answer to the overwrite question; "&Skip file", Escape and no answer are neither button.
+struct OverwriteAnswer {
+    bool overwrite = false;  // "&Overwrite"
+    bool resume = false;     // "&Resume"
+    bool always = false;     // "Always " was checked
+    bool Writes() const { return overwrite || resume; }
+};
+
 class UiFacade {
 public:
     virtual ~UiFacade() = default;
 
     virtual MessageAnswer ShowMessage(const MessageRequest& request) = 0;
-    // Runs a TPromptForm modally; its buttons set the answer on the form.
-    virtual void ExecPrompt(TPromptForm& prompt) = 0;
-    // Runs any other modal dialog; returns its result code (QDialog::Accepted ...).
-    virtual int ExecDialog(QDialog& dialog) = 0;
     // The entered text, or nothing when cancelled.
     virtual std::optional<std::string> InputText(const InputRequest& request) = 0;
     // The chosen paths (one for every mode but OpenFiles), empty when cancelled.
@@ -92,13 +107,31 @@ public:
     virtual void PlaySound(const std::string& soundFile) = 0;
     // The Ctrl key held at this moment (changes what some commands do).
     virtual bool CtrlHeld() = 0;
+
+    // ---- The program's own dialogs ----
+    // Two-button question; true for yesCaption, false for noCaption, Enter or Escape.
+    virtual bool AskQuestion(const std::string& caption, const std::string& message, const std::string& yesCaption,
+                             const std::string& noCaption) = 0;
+    // The overwrite question of the transfers; the operation keeps what stands ("Always ").
+    virtual OverwriteAnswer AskOverwrite(const std::string& caption, const std::string& message, bool allowResume,
+                                         bool showAlways) = 0;
+    // Asks for a user name and password; false when cancelled.
+    virtual bool AskLoginDetails(const std::string& caption, std::string& user, std::string& password) = 0;
+    // Cancel is the default, so Enter never trusts.
+    virtual CertificateAnswer AskCertificateTrust(const CertificateQuestion& question) = 0;
+    // The lines the server sent at connection and login.
+    virtual void ShowWelcomeLines(const std::vector<std::string>& lines) = 0;
+    // The notice shown while the session recovers from an aborted transfer.
+    virtual void ShowCleanUpNotice(bool shown) = 0;
+    // The properties of a local file or folder.
+    virtual void ShowFileProperties(const std::string& path, const std::string& typeText) = 0;
     // The notice of an editor that returned at once (it handed the file to a running instance of
     // itself); finished runs when the user says there that the editing is done.
     virtual std::unique_ptr<NoticeHandle> ShowEditingNotice(const std::string& fileName,
                                                             std::function<void()> finished) = 0;
 };
 
-// The facade in use; QtUiFacade unless a test installed another.
+// The facade in use: the one the program entry (or a test) installed last.
 UiFacade& Ui();
 
 // Installs a facade for the lifetime of this object and restores the previous one.
@@ -125,38 +158,12 @@ std::optional<std::string> ChooseFolder(const std::string& caption, const std::s
 // Opens a web address in the browser; says so when none could be started.
 void OpenWebAddress(const std::string& url);
 
-// The program's own dialogs, for layers that know no widgets.
-// Two-button question; true for yesCaption, false for noCaption, Enter or Escape.
+// Short forms of the program's own dialogs on the facade in use.
 bool AskQuestion(const std::string& caption, const std::string& message, const std::string& yesCaption,
-                 const std::string& noCaption, QWidget* owner = nullptr);
-// One answer to the overwrite question; "&Skip file", Escape and no answer are neither button.
-struct OverwriteAnswer {
-    bool overwrite = false;  // "&Overwrite"
-    bool resume = false;     // "&Resume"
-    bool always = false;     // "Always " was checked
-    bool Writes() const { return overwrite || resume; }
-};
-// The overwrite question of the transfers, asked on the shared PromptForm.
+                 const std::string& noCaption);
 OverwriteAnswer AskOverwrite(const std::string& caption, const std::string& message, bool allowResume,
                              bool showAlways);
-// Asks for a user name and password; false when cancelled.
 bool AskLoginDetails(const std::string& caption, std::string& user, std::string& password);
-// A server certificate that did not verify, as the trust question shows it.
-struct CertificateQuestion {
-    std::string host;
-    int port = 0;
-    std::string subject;
-    std::string issuer;
-    std::string validFrom;
-    std::string validUntil;
-    std::string fingerprint;  // SHA-256
-    std::string reason;
-    bool changed = false;  // the host had another certificate trusted
-};
-enum class CertificateAnswer { Cancel, TrustOnce, AlwaysTrust };
-// Cancel is the default, so Enter never trusts.
 CertificateAnswer AskCertificateTrust(const CertificateQuestion& question);
-// The lines the server sent at connection and login.
 void ShowWelcomeLines(const std::vector<std::string>& lines);
-// The notice shown while the session recovers from an aborted transfer.
 void ShowCleanUpNotice(bool shown);

@@ -1,4 +1,4 @@
-#include "app/LegacyMigration.h"
+#include "config/LegacyMigration.h"
 
 #include "config/Scramble.h"
 

@@ -1,10 +1,13 @@
+#include "app/AppFolders.h"
 #include "app/CommandLineParameters.h"
-#include "app/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "app/LogSetup.h"
-#include "app/ParvaneApplication.h"
 #include "app/ToolTips.h"
+#include "app/VersionString.h"
+#include "config/ConfigStores.h"
+#include "main/ParvaneApplication.h"
 #include "ui/PromptForm.h"
+#include "ui/QtUiFacade.h"
 #include "ui/TFormFTP.h"
 #include "ui/TdlgAbout.h"
 #include "ui/TformCleanUp.h"
@@ -14,6 +17,14 @@
 #include <stdexcept>
 
 namespace {
+
+// The version text and the process-wide log, from the settings store and the command line.
+void SetUpVersionAndLog() {
+    VersionString();
+    const std::string path =
+        DebugLogPath(SettingsStore().ReadString("General", "Logs", ""), ProgramFolder(), ExecutablePath());
+    OpenDebugLog(path, ProcessCommandLine().FindSwitch("NOLOGGING") != 0);
+}
 
 void RunMainWindow(ParvaneApplication& app, std::unique_ptr<TformConfig>& config, TdlgAbout* splash) {
     TFormFTP mainWindow;
@@ -42,6 +53,8 @@ void RunMainWindow(ParvaneApplication& app, std::unique_ptr<TformConfig>& config
 
 int MyMain(int argc, char** argv) {
     ParvaneApplication app(argc, argv);
+    QtUiFacade desktop;
+    ScopedUiFacade installed(desktop);
     try {
         SetUpFoldersAndStores();
         SetUpVersionAndLog();

@@ -1,8 +1,8 @@
-#include "app/ParvaneApplication.h"
+#include "main/ParvaneApplication.h"
 
 #include "app/DebugLog.h"
 #include "app/VersionString.h"
-#include "ui/UiFacade.h"
+#include "facade/UiFacade.h"
 
 #include <QSocketNotifier>
 
