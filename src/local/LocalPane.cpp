@@ -353,8 +353,9 @@ void LocalPane::OnRefreshLocal() {
 }
 
 void LocalPane::OnToggleHiddenFiles() {
-    const bool show = showHidden_;
-    SettingsStore().WriteBool(kMainForm, kShowHiddenKey, show);
-    shellModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | (show ? QDir::Hidden : QDir::Filters()));
+    showHidden_ = !showHidden_;
+    Action(Command::ShowHidden)->setChecked(showHidden_);
+    SettingsStore().WriteBool(kMainForm, kShowHiddenKey, showHidden_);
+    shellModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | (showHidden_ ? QDir::Hidden : QDir::Filters()));
     refreshTimer_->start();
 }

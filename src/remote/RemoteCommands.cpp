@@ -38,7 +38,7 @@ void RemotePane::CollectSelection(CDataItemList& selection) const {
 }
 
 const CDataItem* RemotePane::SelectedEntry() const {
-    const QList<int> rows = w_.list->SelectedRows();
+    const QList<int> rows = list_->SelectedRows();
     return rows.size() == 1 ? entries_.Item(rows.front()) : nullptr;
 }
 

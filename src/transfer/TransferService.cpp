@@ -1,8 +1,8 @@
 #include "transfer/TransferService.h"
 
-#include "app/ConfigStores.h"
 #include "app/DebugLog.h"
 #include "config/Config.h"
+#include "config/ConfigStores.h"
 #include "config/TimeZone.h"
 #include "facade/UiFacade.h"
 #include "local/FolderProbe.h"

@@ -1,15 +1,12 @@
-#include "ui/CompressionWiring.h"
-
 #include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
 
 #include <QAction>
 
-void WireCompression(TFormFTP& window) {
-    QAction* toggle = window.actionCompress;
-    TransferService& transfers = window.Transfers();
-    toggle->setChecked(transfers.CompressionOn());
-    QObject::connect(toggle, &QAction::toggled, &transfers, &TransferService::SetCompressionOn);
-    QObject::connect(&transfers, &TransferService::compressionOnChanged, toggle, &QAction::setChecked);
-    QObject::connect(&transfers, &TransferService::compressionOnChanged, &window, &TFormFTP::UpdateRemoteListColour);
+void TFormFTP::WireCompression() {
+    TransferService& transfers = *transfers_;
+    actionCompress->setChecked(transfers.CompressionOn());
+    connect(actionCompress, &QAction::toggled, &transfers, &TransferService::SetCompressionOn);
+    connect(&transfers, &TransferService::compressionOnChanged, actionCompress, &QAction::setChecked);
+    connect(&transfers, &TransferService::compressionOnChanged, this, &TFormFTP::UpdateRemoteListColour);
 }

@@ -15,8 +15,8 @@ void TFormFTP::OnConnectCommand() {
     if (Ui().CtrlHeld()) {
         if (IsConnected()) {
             ErrorBox("Already connected!  Cannot perform a Quick Connect while connected.");
-        } else if (runQuickConnect) {
-            runQuickConnect();
+        } else if (dialogs_.runQuickConnect) {
+            dialogs_.runQuickConnect();
         }
         return;
     }
@@ -26,13 +26,13 @@ void TFormFTP::OnConnectCommand() {
         const MessageAnswer answer =
             ShowMessage("Connect", "Because no connections are available, the Connection Wizard will now be launched.",
                         MessageIcon::Information, MessageButtons::OkCancel);
-        if (answer != MessageAnswer::Ok || !runConnectionWizard) return;
-        name = runConnectionWizard().value_or("");
+        if (answer != MessageAnswer::Ok || !dialogs_.runConnectionWizard) return;
+        name = dialogs_.runConnectionWizard().value_or("");
     } else if (names.size() == 1) {
         name = names.front();
-    } else if (chooseConnection) {
+    } else if (dialogs_.chooseConnection) {
         const ConnectionListChoice choice =
-            chooseConnection(mapToGlobal(QPoint(25, 70)), TheProgramSettings().DisplayFontSize());
+            dialogs_.chooseConnection(mapToGlobal(QPoint(25, 70)), TheProgramSettings().DisplayFontSize());
         if (choice.kind == ConnectionListChoice::Kind::Connect) name = choice.name;
         if (choice.kind == ConnectionListChoice::Kind::Edit) {
             RunSettingsStep(choice.name);
@@ -85,7 +85,7 @@ void TFormFTP::OnSettingsCommand() { RunSettingsStep(""); }
 
 void TFormFTP::RunSettingsStep(const std::string& selectDefinition) {
     std::optional<std::string> chosen;
-    if (runSettingsDialog) chosen = runSettingsDialog(selectDefinition);
+    if (dialogs_.runSettingsDialog) chosen = dialogs_.runSettingsDialog(selectDefinition);
     ApplySettings();
     if (chosen && !chosen->empty()) OpenDefinition(*chosen, false);
 }

@@ -20,15 +20,15 @@ constexpr const char* kMakerPage = "/products/Parvane/Parvane.htm";
 
 void TFormFTP::InstallConnectDialogs() {
     formQuick = new TformQuick(this);
-    runQuickConnect = [this] { OnQuickConnect(); };
-    runConnectionWizard = [this]() -> std::optional<std::string> {
+    dialogs_.runQuickConnect = [this] { OnQuickConnect(); };
+    dialogs_.runConnectionWizard = [this]() -> std::optional<std::string> {
         TWizardForm wizard(this);
         wizard.OnPictureClicked = [this] { OpenMakerPage(kMakerPage); };
         if (Dialogs().ExecDialog(wizard) != QDialog::Accepted)
             return std::nullopt;
         return wizard.ConnectionName();
     };
-    chooseConnection = [this](QPoint where, int fontSize) {
+    dialogs_.chooseConnection = [this](QPoint where, int fontSize) {
         TformConnect list(this, fontSize);
         list.move(where);
         const int result = Dialogs().ExecDialog(list);
@@ -42,7 +42,7 @@ void TFormFTP::InstallConnectDialogs() {
             choice.kind = ConnectionListChoice::Kind::None;
         return choice;
     };
-    runSettingsDialog = [this](const std::string& selectDefinition) -> std::optional<std::string> {
+    dialogs_.runSettingsDialog = [this](const std::string& selectDefinition) -> std::optional<std::string> {
         if (formConfig == nullptr)
             return std::nullopt;
         formConfig->OnWizardPicture = [this] { OpenMakerPage(kMakerPage); };
@@ -74,4 +74,15 @@ void TFormFTP::OnQuickConnect() {
     ConnectionDetails details = session_->Details();
     FillQuickConnection(typed, TheProgramSettings().anon, details);
     session_->Open(details);
+}
+
+void TFormFTP::SetDialogHooks(const DialogHooks& hooks) {
+    const auto take = [](auto& installed, const auto& given) {
+        if (given) installed = given;
+    };
+    take(dialogs_.runConnectionWizard, hooks.runConnectionWizard);
+    take(dialogs_.chooseConnection, hooks.chooseConnection);
+    take(dialogs_.runQuickConnect, hooks.runQuickConnect);
+    take(dialogs_.runFilterDialog, hooks.runFilterDialog);
+    take(dialogs_.runSettingsDialog, hooks.runSettingsDialog);
 }

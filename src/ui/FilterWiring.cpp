@@ -1,5 +1,3 @@
-#include "ui/FilterWiring.h"
-
 #include "transfer/TransferService.h"
 #include "ui/QtDialogs.h"
 #include "ui/TFilterForm.h"
@@ -8,18 +6,16 @@
 #include <QAction>
 #include <QMenu>
 
-TFilterForm* InstallTransferFilter(TFormFTP& window) {
-    TransferService& transfers = window.Transfers();
-    auto* form = new TFilterForm(transfers.Filter(), &window);
-    QAction* toggle = window.actionFilter;
-    toggle->setChecked(transfers.FilterOn());
-    QObject::connect(toggle, &QAction::toggled, &transfers, &TransferService::SetFilterOn);
-    QObject::connect(&transfers, &TransferService::filterOnChanged, toggle, &QAction::setChecked);
-    window.runFilterDialog = [form] { Dialogs().ExecDialog(*form); };
-    window.actionFilter->setToolTip("Enable/disable file transfer filter, [ctrl]-click to open filter form");
-    if (auto* menu = window.findChild<QMenu*>("mnuTransfer")) {
+void TFormFTP::InstallTransferFilter() {
+    TransferService& transfers = *transfers_;
+    auto* form = new TFilterForm(transfers.Filter(), this);
+    actionFilter->setChecked(transfers.FilterOn());
+    connect(actionFilter, &QAction::toggled, &transfers, &TransferService::SetFilterOn);
+    connect(&transfers, &TransferService::filterOnChanged, actionFilter, &QAction::setChecked);
+    dialogs_.runFilterDialog = [form] { Dialogs().ExecDialog(*form); };
+    actionFilter->setToolTip("Enable/disable file transfer filter, [ctrl]-click to open filter form");
+    if (auto* menu = findChild<QMenu*>("mnuTransfer")) {
         menu->addSeparator();
-        menu->addAction(window.actionFilterForm);
+        menu->addAction(actionFilterForm);
     }
-    return form;
 }

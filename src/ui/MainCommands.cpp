@@ -70,10 +70,10 @@ void TFormFTP::CreateActions() {
     connect(actionHelpContents, &QAction::triggered, this, &TFormFTP::OnHelpContents);
     connect(actionFilter, &QAction::triggered, this, &TFormFTP::OnFilterCommand);
     connect(actionFilterForm, &QAction::triggered, this, [this] {
-        if (runFilterDialog) runFilterDialog();
+        if (dialogs_.runFilterDialog) dialogs_.runFilterDialog();
     });
     connect(actionQuickConnect, &QAction::triggered, this, [this] {
-        if (runQuickConnect) runQuickConnect();
+        if (dialogs_.runQuickConnect) dialogs_.runQuickConnect();
     });
     connect(actionViewLog, &QAction::triggered, this, &TFormFTP::ShowServerLog);
     connect(actionViewFolders, &QAction::triggered, this, &TFormFTP::ShowServerFolders);
@@ -83,7 +83,9 @@ void TFormFTP::CreateActions() {
 
 void TFormFTP::BuildMenusAndToolBars() {
     mnuFile = menuBar()->addMenu("&File");
+    mnuFile->setObjectName("mnuFile");
     mnuConnect = mnuFile->addMenu(style()->standardIcon(QStyle::SP_DriveNetIcon), "&Connect");
+    mnuConnect->setObjectName("mnuConnect");
     actionConnectMenu = mnuConnect->menuAction();
     actionConnectMenu->setObjectName("actionConnectMenu");
     mnuConnect->addAction(actionConnect);
@@ -99,6 +101,7 @@ void TFormFTP::BuildMenusAndToolBars() {
     mnuFile->addAction(actionFileExit);
 
     mnuView = menuBar()->addMenu("&View");
+    mnuView->setObjectName("mnuView");
     mnuView->addAction(actionViewLog);
     mnuView->addAction(actionViewFolders);
     mnuView->addAction(actionTogglePane);
@@ -113,6 +116,7 @@ void TFormFTP::BuildMenusAndToolBars() {
     mnuSite->addAction(actionViewSite);
 
     mnuHelp = menuBar()->addMenu("&Help");
+    mnuHelp->setObjectName("mnuHelp");
     mnuHelp->addAction(actionHelpContents);
     mnuHelp->addSeparator();
     mnuHelp->addAction(actionHome);
@@ -154,5 +158,5 @@ void TFormFTP::BuildMenusAndToolBars() {
 void TFormFTP::OnFilterCommand() {
     if (!Ui().CtrlHeld()) return;
     actionFilter->setChecked(!actionFilter->isChecked());
-    if (runFilterDialog) runFilterDialog();
+    if (dialogs_.runFilterDialog) dialogs_.runFilterDialog();
 }

@@ -15,8 +15,8 @@ void TFormFTP::OnStartupTimer() {
     if (session_->Client().Connected() || session_->Busy().IsBusy())
         return;
     std::string name;
-    if (commandLine.Count() > 1)
-        name = commandLine.SwitchValue("C", "");
+    if (commandLine_.Count() > 1)
+        name = commandLine_.SwitchValue("C", "");
     // Holding Ctrl skips the automatic connection, never one asked for on the command line.
     if (name.empty() && !Ui().CtrlHeld())
         name = TheProgramSettings().StartupConnection();

@@ -8,9 +8,7 @@
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
 #include "transfer/TransferService.h"
-#include "ui/CompressionWiring.h"
 #include "ui/DragDrop.h"
-#include "ui/FilterWiring.h"
 #include "ui/InputHold.h"
 #include "ui/PromptForm.h"
 #include "ui/ScreenshotHook.h"
@@ -50,13 +48,13 @@ TFormFTP::TFormFTP(QWidget* parent) : QMainWindow(parent) {
     WireSession();
     WireTransfers();
     LogSystemInfo();
-    WireCompression(*this);
+    WireCompression();
     SetUpTransferCommands();
     SetUpEditCommands();
     new DragDrop(*this);
     SetUpDesktopCommands();
     InstallConnectDialogs();
-    InstallTransferFilter(*this);
+    InstallTransferFilter();
     session_->Busy().SetInputHold(new InputHold(this, &remote_->AbortButton()));
 }
 

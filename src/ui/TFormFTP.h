@@ -58,24 +58,6 @@ public:
     // window keeps is kept: the open connection's column widths, then the window's layout.
     void EndWithoutQuestions();
 
-    QToolBar* tbCommands = nullptr;
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuConnect = nullptr;
-    QMenu* mnuToSite = nullptr;
-    QMenu* mnuView = nullptr;
-    QMenu* mnuHelp = nullptr;
-    QSplitter* SplitterMain = nullptr;
-    QLabel* lblRemoteHeader = nullptr;
-    QTabWidget* nbRemote = nullptr;
-    QWidget* pageLog = nullptr;
-    QWidget* pageTree = nullptr;
-    QPlainTextEdit* memoLog = nullptr;
-    QPushButton* btnClearLog = nullptr;
-    QPushButton* btnSaveLog = nullptr;
-
-    // ---- Timers: src/ui/TFormFTP.cpp creates them; each names where its work is done ----
-    QTimer* mStartupTimer = nullptr;  // start-up connection, src/ui/Startup.cpp
-
     // ---- Commands and their states: src/ui/MainCommands.cpp, src/ui/CommandHandlers.cpp ----
     void UpdateRemoteCommands();
     // The command table for the connection state; a change of the session's state applies it.
@@ -99,32 +81,6 @@ public:
     void HidePane();
     void RebuildToSiteMenu();
 
-    QAction* actionConnect = nullptr;
-    QAction* actionQuickConnect = nullptr;
-    QAction* actionDisconnect = nullptr;
-    QAction* actionSettings = nullptr;
-    QAction* actionFileExit = nullptr;
-    QAction* actionEditLocal = nullptr;
-    QAction* actionDownload = nullptr;
-    QAction* actionUpload = nullptr;
-    QAction* actionCompress = nullptr;
-    QAction* actionSitePassword = nullptr;
-    QAction* actionViewLog = nullptr;
-    QAction* actionViewFolders = nullptr;
-    QAction* actionTogglePane = nullptr;
-    QAction* actionHidePane = nullptr;
-    QAction* actionViewSite = nullptr;
-    QAction* actionFilter = nullptr;
-    QAction* actionFilterForm = nullptr;
-    QAction* actionHelpContents = nullptr;
-    QAction* actionHome = nullptr;
-    QAction* actionFAQ = nullptr;
-    QAction* actionLicense = nullptr;
-    QAction* actionGetVersion = nullptr;
-    QAction* actionAbout = nullptr;
-    QAction* actionConnectMenu = nullptr;  // the "Connect" item of the File menu
-    QAction* actionGoToFolder = nullptr;  // the cursor into the current-folder box of the side in use
-
     // ---- Download and upload commands: src/ui/TransferCommands.cpp ----
     // The remote selection into the local pane's folder.
     void OnDownload();
@@ -136,8 +92,8 @@ public:
     void OnStartupTimer();
     // Starts another instance of the program that opens the named connection.
     void ConnectInNewSession(const std::string& connectionName);
-
-    CCommandLineParameters commandLine{"-/"};
+    // The program's command line, which "/C" is read from.
+    void SetCommandLine(const CCommandLineParameters& parameters) { commandLine_ = parameters; }
 
     // ---- Settings and system dumps to the debug log: src/ui/LogDumps.cpp ----
     void LogSettings();
@@ -149,18 +105,21 @@ public:
         enum class Kind { None, Connect, Edit } kind = Kind::None;
         std::string name;
     };
-    std::function<std::optional<std::string>()> runConnectionWizard;  // the new definition's name
-    std::function<ConnectionListChoice(QPoint where, int fontSize)> chooseConnection;
-    std::function<void()> runQuickConnect;
-    std::function<void()> runFilterDialog;
-    // Shows the settings dialog with the given definition selected (empty: the first);
-    // returns the definition its "&Connect" button chose, if any.
-    std::function<std::optional<std::string>(const std::string& selectDefinition)> runSettingsDialog;
+    struct DialogHooks {
+        std::function<std::optional<std::string>()> runConnectionWizard;  // the new definition's name
+        std::function<ConnectionListChoice(QPoint where, int fontSize)> chooseConnection;
+        std::function<void()> runQuickConnect;
+        std::function<void()> runFilterDialog;
+        // Shows the settings dialog with the given definition selected (empty: the first);
+        // returns the definition its "&Connect" button chose, if any.
+        std::function<std::optional<std::string>(const std::string& selectDefinition)> runSettingsDialog;
+    };
+    // Replaces the dialogs given (tests answer them this way); the others stay.
+    void SetDialogHooks(const DialogHooks& hooks);
 
     // ---- Quick connect and the connection dialogs: src/ui/ConnectDialogs.cpp ----
     // Fills the current definition from the quick-connect dialog and connects.
     void OnQuickConnect();
-    TformQuick* formQuick = nullptr;  // one for the whole run: it keeps what was typed
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -205,6 +164,57 @@ private:
     // The keyboard table, the Local and Remote menus, theme icons and the empty-pane hint:
     // src/ui/DesktopCommands.cpp.
     void SetUpDesktopCommands();
+
+    // Makes the filter dialog over the transfer service's filter; the "Filter" toggle shows and
+    // switches whether transfers ask it: src/ui/FilterWiring.cpp.
+    void InstallTransferFilter();
+    // The "Compression" toggle shows and switches the service's compression: src/ui/CompressionWiring.cpp.
+    void WireCompression();
+
+    // ---- Widgets, commands and dialogs of the window itself ----
+    QToolBar* tbCommands = nullptr;
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuConnect = nullptr;
+    QMenu* mnuToSite = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QSplitter* SplitterMain = nullptr;
+    QLabel* lblRemoteHeader = nullptr;
+    QTabWidget* nbRemote = nullptr;
+    QWidget* pageLog = nullptr;
+    QWidget* pageTree = nullptr;
+    QPlainTextEdit* memoLog = nullptr;
+    QPushButton* btnClearLog = nullptr;
+    QPushButton* btnSaveLog = nullptr;
+    QTimer* mStartupTimer = nullptr;  // start-up connection, src/ui/Startup.cpp
+    QAction* actionConnect = nullptr;
+    QAction* actionQuickConnect = nullptr;
+    QAction* actionDisconnect = nullptr;
+    QAction* actionSettings = nullptr;
+    QAction* actionFileExit = nullptr;
+    QAction* actionEditLocal = nullptr;
+    QAction* actionDownload = nullptr;
+    QAction* actionUpload = nullptr;
+    QAction* actionCompress = nullptr;
+    QAction* actionSitePassword = nullptr;
+    QAction* actionViewLog = nullptr;
+    QAction* actionViewFolders = nullptr;
+    QAction* actionTogglePane = nullptr;
+    QAction* actionHidePane = nullptr;
+    QAction* actionViewSite = nullptr;
+    QAction* actionFilter = nullptr;
+    QAction* actionFilterForm = nullptr;
+    QAction* actionHelpContents = nullptr;
+    QAction* actionHome = nullptr;
+    QAction* actionFAQ = nullptr;
+    QAction* actionLicense = nullptr;
+    QAction* actionGetVersion = nullptr;
+    QAction* actionAbout = nullptr;
+    QAction* actionConnectMenu = nullptr;  // the "Connect" item of the File menu
+    QAction* actionGoToFolder = nullptr;  // the cursor into the current-folder box of the side in use
+    CCommandLineParameters commandLine_{"-/"};
+    DialogHooks dialogs_;
+    TformQuick* formQuick = nullptr;  // one for the whole run: it keeps what was typed
 
     FtpSession* session_ = nullptr;
     std::unique_ptr<IconCache> iconCache_;

@@ -3,6 +3,7 @@
 #include "session/FtpSession.h"
 #include "support/UiScript.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowParts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,48 +53,48 @@ protected:
 
 TEST_F(ConnectCommandTest, RefusesWhileBusyAndQuickConnectWhileConnected) {
     int quickConnects = 0;
-    form->runQuickConnect = [&quickConnects] { ++quickConnects; };
+    form->SetDialogHooks({.runQuickConnect = [&quickConnects] { ++quickConnects; }});
     form->Session().Busy().Begin();
-    form->actionConnect->trigger();
+    WindowPart(*form, "actionConnect")->trigger();
     form->Session().Busy().End();
     EXPECT_EQ(ui.Last().text, "Please wait until current operation is complete.");
     EXPECT_EQ(ui.Last().caption, "Error");
 
     ui.SetCtrlHeld(true);
-    form->actionConnect->trigger();
+    WindowPart(*form, "actionConnect")->trigger();
     EXPECT_EQ(quickConnects, 1);
     PretendConnected("Live");
-    form->actionConnect->trigger();
+    WindowPart(*form, "actionConnect")->trigger();
     EXPECT_EQ(ui.Last().text, "Already connected!  Cannot perform a Quick Connect while connected.");
     EXPECT_EQ(quickConnects, 1);
 }
 
 TEST_F(ConnectCommandTest, NoDefinitionsOffersTheWizard) {
     int wizards = 0;
-    form->runConnectionWizard = [&wizards]() -> std::optional<std::string> {
+    form->SetDialogHooks({.runConnectionWizard = [&wizards]() -> std::optional<std::string> {
         ++wizards;
         return std::nullopt;
-    };
+    }});
     ui.QueueMessageAnswer(MessageAnswer::Cancel);
-    form->actionConnect->trigger();
+    WindowPart(*form, "actionConnect")->trigger();
     EXPECT_EQ(ui.Last().text, "Because no connections are available, the Connection Wizard will now be launched.");
     EXPECT_EQ(ui.Last().buttons, MessageButtons::OkCancel);
     EXPECT_EQ(wizards, 0);
     EXPECT_EQ(ui.Events().size(), 1u) << "Cancel ends the command";
 
     ui.QueueMessageAnswer(MessageAnswer::Ok);
-    form->actionConnect->trigger();
+    WindowPart(*form, "actionConnect")->trigger();
     EXPECT_EQ(wizards, 1);
 }
 
 TEST_F(ConnectCommandTest, OneDefinitionIsTakenWithoutAsking) {
     StoreDefinition("Only", "127.0.0.1");
     int lists = 0;
-    form->chooseConnection = [&lists](QPoint, int) {
+    form->SetDialogHooks({.chooseConnection = [&lists](QPoint, int) {
         ++lists;
         return TFormFTP::ConnectionListChoice{};
-    };
-    form->actionConnect->trigger();
+    }});
+    WindowPart(*form, "actionConnect")->trigger();
     EXPECT_EQ(lists, 0);
     EXPECT_EQ(form->Session().Details().Name, "Only");
     // The definition's closed port makes the connect attempt fail visibly.
@@ -105,16 +106,16 @@ TEST_F(ConnectCommandTest, SeveralDefinitionsGoThroughTheConnectionList) {
     StoreDefinition("Alpha", "127.0.0.1");
     StoreDefinition("Beta", "127.0.0.1");
     QPoint shownAt;
-    form->chooseConnection = [&shownAt](QPoint where, int) {
+    form->SetDialogHooks({.chooseConnection = [&shownAt](QPoint where, int) {
         shownAt = where;
         return TFormFTP::ConnectionListChoice{TFormFTP::ConnectionListChoice::Kind::Edit, "Beta"};
-    };
+    }});
     std::string preselected = "none";
-    form->runSettingsDialog = [&preselected](const std::string& name) -> std::optional<std::string> {
+    form->SetDialogHooks({.runSettingsDialog = [&preselected](const std::string& name) -> std::optional<std::string> {
         preselected = name;
         return std::nullopt;
-    };
-    form->actionConnect->trigger();
+    }});
+    WindowPart(*form, "actionConnect")->trigger();
     EXPECT_EQ(shownAt, form->mapToGlobal(QPoint(25, 70)));
     EXPECT_EQ(preselected, "Beta");
     EXPECT_TRUE(form->Session().Details().Name.empty()) << "editing loads nothing";
@@ -124,7 +125,7 @@ TEST_F(ConnectCommandTest, WhileConnectedAnotherDefinitionOpensInANewInstance) {
     StoreDefinition("Other", "127.0.0.1");
     PretendConnected("Live");
     ui.QueuePrompt(TPromptForm::ResultNo);  // "&Cancel" to the new instance
-    form->actionConnect->trigger();
+    WindowPart(*form, "actionConnect")->trigger();
     EXPECT_EQ(ui.Last().caption, "Already Connected");
     EXPECT_EQ(form->Session().Details().Name, "Live") << "the running session keeps its definition";
 }
@@ -133,8 +134,8 @@ TEST_F(ConnectCommandTest, ToSiteUsesThePositionInTheReReadList) {
     StoreDefinition("First", "127.0.0.1", "the first one");
     StoreDefinition("Second", "127.0.0.1");
     PretendConnected("Live");
-    emit form->mnuConnect->aboutToShow();
-    const QList<QAction*> items = form->mnuToSite->actions();
+    emit WindowPart<QMenu>(*form, "mnuConnect")->aboutToShow();
+    const QList<QAction*> items = WindowPart<QMenu>(*form, "mnuToSite")->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), "First");
     EXPECT_EQ(items[0]->toolTip(), "the first one");
@@ -155,9 +156,9 @@ TEST_F(ConnectCommandTest, ToSiteUsesThePositionInTheReReadList) {
 
 TEST_F(ConnectCommandTest, ToSiteShowsAnAmpersandAsItIs) {
     StoreDefinition("R&D", "127.0.0.1");
-    emit form->mnuConnect->aboutToShow();
-    ASSERT_EQ(form->mnuToSite->actions().size(), 1);
-    const QAction* item = form->mnuToSite->actions().front();
+    emit WindowPart<QMenu>(*form, "mnuConnect")->aboutToShow();
+    ASSERT_EQ(WindowPart<QMenu>(*form, "mnuToSite")->actions().size(), 1);
+    const QAction* item = WindowPart<QMenu>(*form, "mnuToSite")->actions().front();
     EXPECT_EQ(item->iconText(), "R&D");
     EXPECT_TRUE(QKeySequence::mnemonic(item->text()).isEmpty()) << "no accelerator";
 }

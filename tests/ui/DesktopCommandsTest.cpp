@@ -9,6 +9,7 @@
 #include "ui/ShortcutTable.h"
 #include "ui/TFormFTP.h"
 #include "ui/WindowFixture.h"
+#include "ui/WindowParts.h"
 
 #include <gtest/gtest.h>
 
@@ -278,7 +279,7 @@ TEST_F(DesktopCommandsTest, TheEmptyRemotePaneSaysHowToConnectUntilConnected) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(form->Remote().Entries().Item(rows.front())->Name, "lower");
 
-    form->actionDisconnect->trigger();
+    WindowPart(*form, "actionDisconnect")->trigger();
     EXPECT_TRUE(form->Remote().List().PlaceholderShown());
 }
 
@@ -298,8 +299,8 @@ TEST_F(DesktopCommandsTest, CommandIconsComeFromTheDesktopThemeWithTheBuiltInOne
     Observe(form->Session());
     EXPECT_EQ(form->Local().Action(LocalPane::Command::Refresh)->icon().name(), "view-refresh");
     EXPECT_EQ(form->Remote().Action(RemotePane::Command::Refresh)->icon().name(), "view-refresh");
-    EXPECT_FALSE(form->actionConnect->icon().isNull()) << "the theme has none: the built-in one stays";
-    EXPECT_NE(form->actionConnect->icon().name(), "network-connect");
+    EXPECT_FALSE(WindowPart(*form, "actionConnect")->icon().isNull()) << "the theme has none: the built-in one stays";
+    EXPECT_NE(WindowPart(*form, "actionConnect")->icon().name(), "network-connect");
     QIcon::setThemeName(theme);
     QIcon::setThemeSearchPaths(searchPaths);
 }

@@ -13,6 +13,7 @@
 #include "ui/LicenseForm.h"
 #include "ui/PromptForm.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowParts.h"
 
 #include <gtest/gtest.h>
 
@@ -85,28 +86,28 @@ protected:
 
 TEST_F(MainWindowTest, StartsWithTheInitialCommandStates) {
     Show();
-    for (QAction* enabled : {form->actionConnect, form->actionQuickConnect, form->actionSettings,
-                             form->actionFileExit, form->actionHelpContents, form->actionAbout, form->actionHome,
+    for (QAction* enabled : {WindowPart(*form, "actionConnect"), WindowPart(*form, "actionQuickConnect"), WindowPart(*form, "actionSettings"),
+                             WindowPart(*form, "actionFileExit"), WindowPart(*form, "actionHelpContents"), WindowPart(*form, "actionAbout"), WindowPart(*form, "actionHome"),
                              LocalAction(LocalPane::Command::Refresh),
-                             LocalAction(LocalPane::Command::NavigateUp), form->actionLicense,
-                             form->actionViewLog, form->actionViewFolders, form->actionFilter,
-                             form->actionFilterForm, form->actionGetVersion, form->actionConnectMenu}) {
+                             LocalAction(LocalPane::Command::NavigateUp), WindowPart(*form, "actionLicense"),
+                             WindowPart(*form, "actionViewLog"), WindowPart(*form, "actionViewFolders"), WindowPart(*form, "actionFilter"),
+                             WindowPart(*form, "actionFilterForm"), WindowPart(*form, "actionGetVersion"), WindowPart(*form, "actionConnectMenu")}) {
         EXPECT_TRUE(enabled->isEnabled()) << enabled->objectName().toStdString();
     }
-    for (QAction* disabled : {form->actionDisconnect, form->actionDownload, form->actionUpload,
+    for (QAction* disabled : {WindowPart(*form, "actionDisconnect"), WindowPart(*form, "actionDownload"), WindowPart(*form, "actionUpload"),
                               form->Remote().Action(RemotePane::Command::Refresh), form->Remote().Action(RemotePane::Command::NavigateUp), form->Remote().Action(RemotePane::Command::Rename),
                               form->Remote().Action(RemotePane::Command::Delete), form->Remote().Action(RemotePane::Command::ChangeAttributes), form->Remote().Action(RemotePane::Command::StartupFolder),
-                              SyncBrowseAction(), form->actionSitePassword, form->actionViewSite,
+                              SyncBrowseAction(), WindowPart(*form, "actionSitePassword"), WindowPart(*form, "actionViewSite"),
                               form->Remote().Action(RemotePane::Command::Size), form->Remote().Action(RemotePane::Command::Edit), form->Remote().Action(RemotePane::Command::Open)}) {
         EXPECT_FALSE(disabled->isEnabled()) << disabled->objectName().toStdString();
     }
-    EXPECT_FALSE(form->actionCompress->isChecked());
+    EXPECT_FALSE(WindowPart(*form, "actionCompress")->isChecked());
     EXPECT_FALSE(SyncBrowseAction()->isChecked());
     EXPECT_FALSE(form->Remote().Action(RemotePane::Command::ViewDetails)->isEnabled()) << "the current style's command is off";
     EXPECT_TRUE(form->Remote().Action(RemotePane::Command::ViewList)->isEnabled());
-    EXPECT_TRUE(form->mStartupTimer->isActive());
+    EXPECT_TRUE(WindowPart<QTimer>(*form, "mStartupTimer")->isActive());
     EXPECT_EQ(form->StatusText(1), "Disconnected");
-    EXPECT_EQ(form->lblRemoteHeader->text(), "Remote Site - not connected");
+    EXPECT_EQ(WindowPart<QLabel>(*form, "lblRemoteHeader")->text(), "Remote Site - not connected");
 }
 
 TEST_F(MainWindowTest, CommandsFollowTheConnectionState) {
@@ -124,18 +125,18 @@ TEST_F(MainWindowTest, CommandsFollowTheConnectionState) {
         SetConnected(c.connected, c.readOnly);
         SCOPED_TRACE(testing::Message() << "connected " << c.connected << " read-only " << c.readOnly);
         for (QAction* action :
-             {form->actionDisconnect, form->Remote().Action(RemotePane::Command::Refresh),
+             {WindowPart(*form, "actionDisconnect"), form->Remote().Action(RemotePane::Command::Refresh),
               form->Remote().Action(RemotePane::Command::Size),
-              form->Remote().Action(RemotePane::Command::NavigateUp), form->actionSitePassword,
-              form->actionViewSite, form->Remote().Action(RemotePane::Command::StartupFolder)}) {
+              form->Remote().Action(RemotePane::Command::NavigateUp), WindowPart(*form, "actionSitePassword"),
+              WindowPart(*form, "actionViewSite"), form->Remote().Action(RemotePane::Command::StartupFolder)}) {
             EXPECT_EQ(action->isEnabled(), c.session) << action->objectName().toStdString();
         }
         EXPECT_EQ(form->Remote().FolderTree().isEnabled(), c.session);
         EXPECT_EQ(form->findChild<QPushButton*>("btnTotalSize")->isEnabled(), c.session);
         EXPECT_EQ(form->Remote().Action(RemotePane::Command::NewFolder)->isEnabled(), c.write);
-        EXPECT_EQ(form->actionQuickConnect->isEnabled(), c.quickConnect);
-        EXPECT_EQ(form->actionCompress->isEnabled(), c.compression);
-        EXPECT_FALSE(form->actionDownload->isEnabled());
+        EXPECT_EQ(WindowPart(*form, "actionQuickConnect")->isEnabled(), c.quickConnect);
+        EXPECT_EQ(WindowPart(*form, "actionCompress")->isEnabled(), c.compression);
+        EXPECT_FALSE(WindowPart(*form, "actionDownload")->isEnabled());
         EXPECT_FALSE(form->Remote().Action(RemotePane::Command::Delete)->isEnabled());
     }
 }
@@ -160,7 +161,7 @@ TEST_P(RemoteSelectionTest, EnablesTheSelectionCommands) {
                                                            QItemSelectionModel::Rows);
     }
     form->UpdateRemoteCommands();
-    EXPECT_EQ(form->actionDownload->isEnabled(), c.download);
+    EXPECT_EQ(WindowPart(*form, "actionDownload")->isEnabled(), c.download);
     EXPECT_EQ(form->Remote().Action(RemotePane::Command::Rename)->isEnabled(), c.rename);
     EXPECT_EQ(form->Remote().Action(RemotePane::Command::Delete)->isEnabled(), c.remove);
     EXPECT_EQ(form->Remote().Action(RemotePane::Command::ChangeAttributes)->isEnabled(), c.chmod);
@@ -181,7 +182,7 @@ TEST_F(MainWindowTest, RemoteSelectionCommandsStayOffWithoutAConnection) {
     Show();
     ShowRows(&form->Remote().List(), {"..", "a.txt"}, {1});
     form->UpdateRemoteCommands();
-    for (QAction* action : {form->actionDownload, form->Remote().Action(RemotePane::Command::Rename),
+    for (QAction* action : {WindowPart(*form, "actionDownload"), form->Remote().Action(RemotePane::Command::Rename),
                             form->Remote().Action(RemotePane::Command::Delete),
                             form->Remote().Action(RemotePane::Command::Refresh),
                             form->Remote().Action(RemotePane::Command::NavigateUp),
@@ -195,7 +196,7 @@ TEST_F(MainWindowTest, BusyMarkNestsAndShowsItself) {
     SetConnected(true);
     ShowRows(&form->Remote().List(), {"a.txt"}, {0});
     form->UpdateRemoteCommands();
-    ASSERT_TRUE(form->actionDownload->isEnabled());
+    ASSERT_TRUE(WindowPart(*form, "actionDownload")->isEnabled());
     ASSERT_TRUE(form->Session().AliveCheckActive() || !form->Session().Busy().IsBusy());
 
     form->Session().Busy().Begin(false);
@@ -209,7 +210,7 @@ TEST_F(MainWindowTest, BusyMarkNestsAndShowsItself) {
     EXPECT_TRUE(form->Session().Busy().NetworkWaitMode());
     EXPECT_FALSE(form->Session().AliveCheckActive());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the first EndBusy gives the pointer back";
-    for (QAction* action : {form->actionDownload, form->Remote().Action(RemotePane::Command::Refresh),
+    for (QAction* action : {WindowPart(*form, "actionDownload"), form->Remote().Action(RemotePane::Command::Refresh),
                             form->Remote().Action(RemotePane::Command::NavigateUp),
                             form->Remote().Action(RemotePane::Command::NewFolder),
                             form->Remote().Action(RemotePane::Command::Rename),
@@ -223,7 +224,7 @@ TEST_F(MainWindowTest, BusyMarkNestsAndShowsItself) {
     EXPECT_TRUE(form->Remote().FolderBox().isVisibleTo(form.get()));
     EXPECT_FALSE(form->Session().Busy().NetworkWaitMode());
     EXPECT_TRUE(form->Session().AliveCheckActive());
-    EXPECT_TRUE(form->actionDownload->isEnabled());
+    EXPECT_TRUE(WindowPart(*form, "actionDownload")->isEnabled());
 }
 
 // While an operation waits on the network only the Abort button and other windows take input.
@@ -243,7 +244,7 @@ TEST_F(MainWindowTest, BusyMarkHoldsBackInputToTheWindowButNotToAbortOrDialogs) 
     int clearClicks = 0;
     int abortClicks = 0;
     int dialogClicks = 0;
-    QObject::connect(form->btnClearLog, &QPushButton::clicked, [&] { ++clearClicks; });
+    QObject::connect(WindowPart<QPushButton>(*form, "btnClearLog"), &QPushButton::clicked, [&] { ++clearClicks; });
     QObject::connect(&form->Remote().AbortButton(), &QPushButton::clicked, [&] { ++abortClicks; });
     QObject::connect(&dialogButton, &QPushButton::clicked, [&] { ++dialogClicks; });
     QLineEdit* typedFolder = form->Remote().FolderBox().lineEdit();
@@ -255,7 +256,7 @@ TEST_F(MainWindowTest, BusyMarkHoldsBackInputToTheWindowButNotToAbortOrDialogs) 
     };
 
     form->Session().Busy().Begin(true);
-    click(form->btnClearLog);
+    click(WindowPart<QPushButton>(*form, "btnClearLog"));
     click(&form->Remote().AbortButton());
     click(&dialogButton);
     type();
@@ -265,7 +266,7 @@ TEST_F(MainWindowTest, BusyMarkHoldsBackInputToTheWindowButNotToAbortOrDialogs) 
     EXPECT_EQ(typedFolder->text(), "");
     form->Session().Busy().End();
 
-    click(form->btnClearLog);
+    click(WindowPart<QPushButton>(*form, "btnClearLog"));
     type();
     EXPECT_EQ(clearClicks, 1) << "input reaches the window again once the operation is over";
     EXPECT_EQ(typedFolder->text(), "x");
@@ -288,14 +289,14 @@ TEST_F(MainWindowTest, LocalCommandsFollowTheSelection) {
     FileListView* list = &form->Local().List();
     ShowRows(list, {"notes.txt", "photo.png"}, {0});
     form->Local().UpdateCommands();
-    EXPECT_TRUE(form->actionEditLocal->isEnabled());
+    EXPECT_TRUE(WindowPart(*form, "actionEditLocal")->isEnabled());
     EXPECT_TRUE(LocalAction(Command::Rename)->isEnabled());
-    EXPECT_FALSE(form->actionUpload->isEnabled()) << "not connected";
+    EXPECT_FALSE(WindowPart(*form, "actionUpload")->isEnabled()) << "not connected";
 
     SetConnected(true);
-    EXPECT_TRUE(form->actionUpload->isEnabled());
+    EXPECT_TRUE(WindowPart(*form, "actionUpload")->isEnabled());
     SetConnected(true, true);
-    EXPECT_FALSE(form->actionUpload->isEnabled()) << "read-only connection";
+    EXPECT_FALSE(WindowPart(*form, "actionUpload")->isEnabled()) << "read-only connection";
 
     ShowRows(list, {"notes.txt", "photo.png"}, {0, 1});
     form->Local().UpdateCommands();
@@ -303,11 +304,11 @@ TEST_F(MainWindowTest, LocalCommandsFollowTheSelection) {
     EXPECT_TRUE(LocalAction(Command::ShellMenu)->isEnabled());
     EXPECT_FALSE(LocalAction(Command::Rename)->isEnabled());
     EXPECT_FALSE(LocalAction(Command::Properties)->isEnabled());
-    EXPECT_FALSE(form->actionEditLocal->isEnabled());
+    EXPECT_FALSE(WindowPart(*form, "actionEditLocal")->isEnabled());
 
     ShowRows(list, {"notes.txt", "photo.png"}, {1});
     form->Local().UpdateCommands();
-    EXPECT_FALSE(form->actionEditLocal->isEnabled()) << "not a text file";
+    EXPECT_FALSE(WindowPart(*form, "actionEditLocal")->isEnabled()) << "not a text file";
 }
 
 TEST_F(MainWindowTest, SyncBrowseHasItsHintAndTwoButtonsAndTheLocalPopUpOffersExplorer) {
@@ -353,14 +354,14 @@ TEST_F(MainWindowTest, SyncBrowseHasItsHintAndTwoButtonsAndTheLocalPopUpOffersEx
 TEST_F(MainWindowTest, RemoteListColourShowsTheConnectionKind) {
     Show();
     const QColor window = QApplication::palette().color(QPalette::Base);
-    form->actionCompress->setChecked(true);
+    WindowPart(*form, "actionCompress")->setChecked(true);
     EXPECT_EQ(form->Remote().List().BaseColour(), window);
     SetConnected(true);
     EXPECT_EQ(form->Remote().List().BaseColour(), QColor(235, 255, 232));
     SetConnected(true, true);
     EXPECT_EQ(form->Remote().List().BaseColour(), QColor(255, 240, 240));
     SetConnected(true, false);
-    form->actionCompress->setChecked(false);
+    WindowPart(*form, "actionCompress")->setChecked(false);
     EXPECT_EQ(form->Remote().List().BaseColour(), window);
 }
 
@@ -428,7 +429,7 @@ TEST_F(MainWindowTest, CloseWithoutConnectionSavesTheLayout) {
     const QPoint desktop = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
     form->setGeometry(desktop.x() + 30, desktop.y() + 40, 700, 500);
     form->Local().SetSort(-2, false);
-    form->actionFilter->setChecked(true);
+    WindowPart(*form, "actionFilter")->setChecked(true);
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(ui.Events().empty()) << "nothing is asked when not connected";
     ConfigStore& store = SettingsStore();
@@ -442,8 +443,8 @@ TEST_F(MainWindowTest, CloseWithoutConnectionSavesTheLayout) {
 
 TEST_F(MainWindowTest, SplitBarsAndTemporaryFilesOutliveNoWindow) {
     Show();
-    form->SplitterMain->setSizes({250, 450});
-    const QList<int> stored = form->SplitterMain->sizes();
+    WindowPart<QSplitter>(*form, "SplitterMain")->setSizes({250, 450});
+    const QList<int> stored = WindowPart<QSplitter>(*form, "SplitterMain")->sizes();
     const std::string copy = form->Transfers().TemporaryFolder() + "/remote-copy.txt";
     std::ofstream(copy) << "x";
     form->Transfers().RememberTemporaryFile(copy);
@@ -465,18 +466,18 @@ TEST_F(MainWindowTest, PaneCommandsHideRestoreAndToggle) {
     const QList<int> sizes = form->Remote().Splitter().sizes();
     // About three quarters to the list; the log page's minimum height may take a little more.
     EXPECT_NEAR(sizes.value(1), 0.75 * (sizes.value(0) + sizes.value(1)), 0.05 * (sizes.value(0) + sizes.value(1)));
-    EXPECT_EQ(form->nbRemote->currentWidget(), form->pageLog);
+    EXPECT_EQ(WindowPart<QTabWidget>(*form, "nbRemote")->currentWidget(), WindowPart<QWidget>(*form, "pageLog"));
     form->TogglePane();
-    EXPECT_EQ(form->nbRemote->currentWidget(), form->pageTree);
+    EXPECT_EQ(WindowPart<QTabWidget>(*form, "nbRemote")->currentWidget(), WindowPart<QWidget>(*form, "pageTree"));
 }
 
 TEST_F(MainWindowTest, BrowserCommandsOpenTheMakersPages) {
     UiScript ui;
     Show();
-    form->actionHome->trigger();
-    form->actionFAQ->trigger();
+    WindowPart(*form, "actionHome")->trigger();
+    WindowPart(*form, "actionFAQ")->trigger();
     ui.QueueOpenResult(false);
-    form->actionHome->trigger();
+    WindowPart(*form, "actionHome")->trigger();
     const auto opened = ui.EventsOf(UiScript::Kind::OpenUrl);
     ASSERT_EQ(opened.size(), 3u);
     // The test settings point the maker's host at a closed loopback port.
@@ -490,7 +491,7 @@ TEST_F(MainWindowTest, BrowserCommandsOpenTheMakersPages) {
 TEST_F(MainWindowTest, HelpCommandOpensThePageBesideTheProgram) {
     UiScript ui;
     Show();
-    form->actionHelpContents->trigger();
+    WindowPart(*form, "actionHelpContents")->trigger();
     const auto opened = ui.EventsOf(UiScript::Kind::OpenDocument);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].text, HelpFilePath());
@@ -508,7 +509,7 @@ TEST_F(MainWindowTest, LicenseViewerShowsTheAgreementReadOnly) {
         shown = text->toPlainText().toStdString();
         return int(QDialog::Accepted);
     });
-    form->actionLicense->trigger();
+    WindowPart(*form, "actionLicense")->trigger();
     EXPECT_EQ(ui.Last().caption, "Review license agreement - already accepted");
     EXPECT_NE(shown.find("MIT"), std::string::npos);
     EXPECT_TRUE(ui.EventsOf(UiScript::Kind::Message).empty());
@@ -548,15 +549,15 @@ TEST_F(MainWindowTest, FilterCommandTogglesOrWithCtrlOpensTheDialog) {
     UiScript ui;
     Show();
     int dialogs = 0;
-    form->runFilterDialog = [&dialogs] { ++dialogs; };
-    form->actionFilter->trigger();
-    EXPECT_TRUE(form->actionFilter->isChecked());
+    form->SetDialogHooks({.runFilterDialog = [&dialogs] { ++dialogs; }});
+    WindowPart(*form, "actionFilter")->trigger();
+    EXPECT_TRUE(WindowPart(*form, "actionFilter")->isChecked());
     EXPECT_EQ(dialogs, 0);
     ui.SetCtrlHeld(true);
-    form->actionFilter->trigger();
-    EXPECT_TRUE(form->actionFilter->isChecked()) << "Ctrl leaves the filter as it was";
+    WindowPart(*form, "actionFilter")->trigger();
+    EXPECT_TRUE(WindowPart(*form, "actionFilter")->isChecked()) << "Ctrl leaves the filter as it was";
     EXPECT_EQ(dialogs, 1);
-    form->actionFilterForm->trigger();
+    WindowPart(*form, "actionFilterForm")->trigger();
     EXPECT_EQ(dialogs, 2);
 }
 
@@ -571,7 +572,7 @@ TEST_F(MainWindowTest, AboutBoxIsModalAndClosedByAClick) {
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(about, &click);
     });
-    form->actionAbout->trigger();
+    WindowPart(*form, "actionAbout")->trigger();
     EXPECT_TRUE(wasModal);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -581,7 +582,7 @@ TEST_F(MainWindowTest, ApplySettingsSetsTheDisplayFontEverywhere) {
     SettingsStore().WriteInteger("General", "DisplayFont", 3);
     LoadSettings();
     form->ApplySettings();
-    for (QWidget* view : {static_cast<QWidget*>(form->memoLog), static_cast<QWidget*>(&form->Local().FolderTree()),
+    for (QWidget* view : {static_cast<QWidget*>(WindowPart<QPlainTextEdit>(*form, "memoLog")), static_cast<QWidget*>(&form->Local().FolderTree()),
                           static_cast<QWidget*>(&form->Remote().FolderTree()),
                           static_cast<QWidget*>(form->Local().List().DetailsView()),
                           static_cast<QWidget*>(form->Remote().List().ListView())}) {

@@ -8,6 +8,7 @@
 #include "ui/TformConnect.h"
 #include "ui/TformQuick.h"
 #include "ui/WindowFixture.h"
+#include "ui/WindowParts.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ protected:
         });
     }
     void Disconnect() {
-        form->actionDisconnect->trigger();
+        WindowPart(*form, "actionDisconnect")->trigger();
         EXPECT_FALSE(session->Client().Connected());
     }
     void StoreDefinition(const std::string& name, int port, const std::string& user, const std::string& password) {
@@ -78,8 +79,8 @@ protected:
 };
 
 TEST_F(QuickConnectTest, CtrlNOpensQuickConnectAndTheMenuShowsIt) {
-    EXPECT_EQ(form->actionQuickConnect->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    EXPECT_EQ(form->actionQuickConnect->toolTip(), "Connect to a remote site without a connection definition");
+    EXPECT_EQ(WindowPart(*form, "actionQuickConnect")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(WindowPart(*form, "actionQuickConnect")->toolTip(), "Connect to a remote site without a connection definition");
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     ui.QueueDialog([](QDialog& dialog) { return dialog.result(); });
@@ -89,7 +90,7 @@ TEST_F(QuickConnectTest, CtrlNOpensQuickConnectAndTheMenuShowsIt) {
     EXPECT_FALSE(session->Client().Connected()) << "cancel connects nothing";
 
     // Tab walks the fields in reading order.
-    TformQuick& quick = *form->formQuick;
+    TformQuick& quick = *WindowPart<TformQuick>(*form, "formQuick");
     std::vector<QWidget*> chain;
     for (QWidget* widget = quick.editServer; chain.size() < 8; widget = widget->nextInFocusChain())
         if (widget->focusPolicy() & Qt::TabFocus) chain.push_back(widget);
@@ -113,14 +114,14 @@ TEST_F(QuickConnectTest, PlainHostAndAddressFormsLogInAndStoreNothing) {
     };
     for (const Case& c : cases) {
         QueueQuickConnect(c.server, c.port, c.user, c.password);
-        form->actionQuickConnect->trigger();
+        WindowPart(*form, "actionQuickConnect")->trigger();
         ASSERT_TRUE(session->LoggedIn()) << c.server.toStdString() << ": " << Header();
         EXPECT_EQ(session->Details().CurrentFolder, c.folder);
         EXPECT_EQ(session->Details().Name, "Quick Connect");
         // The fields keep what was typed, the server field without its "ftp://".
-        EXPECT_EQ(form->formQuick->editName->text(), c.user);
-        EXPECT_EQ(form->formQuick->editPort->text(), c.port);
-        EXPECT_FALSE(form->formQuick->editServer->text().startsWith("FTP://"));
+        EXPECT_EQ(WindowPart<TformQuick>(*form, "formQuick")->editName->text(), c.user);
+        EXPECT_EQ(WindowPart<TformQuick>(*form, "formQuick")->editPort->text(), c.port);
+        EXPECT_FALSE(WindowPart<TformQuick>(*form, "formQuick")->editServer->text().startsWith("FTP://"));
         Disconnect();
     }
     EXPECT_TRUE(ListConnections().empty()) << testenv::ReadFile(ConnectionStore().Path());
@@ -131,7 +132,7 @@ TEST_F(QuickConnectTest, PlainHostAndAddressFormsLogInAndStoreNothing) {
 TEST_F(QuickConnectTest, AnAddressWithoutUserLogsInAnonymously) {
     TestServer server(ServerKind::Vsftpd);
     QueueQuickConnect("ftp://127.0.0.1:" + QString::number(server.port) + "/pub", "21", "someone", "");
-    form->actionQuickConnect->trigger();
+    WindowPart(*form, "actionQuickConnect")->trigger();
     ASSERT_TRUE(session->LoggedIn()) << Header();
     EXPECT_TRUE(session->Details().Anonymous);
     EXPECT_EQ(session->Details().CurrentFolder, "/pub");
@@ -161,7 +162,7 @@ TEST_F(QuickConnectTest, DefinitionsCreatedEditedAndConnectedThroughTheDialogs) 
         config.btnConnect->click();
         return config.result();
     });
-    form->actionSettings->trigger();
+    WindowPart(*form, "actionSettings")->trigger();
     ASSERT_TRUE(session->LoggedIn()) << Header();
     EXPECT_EQ(session->Details().Name, "Mine");
     Disconnect();
@@ -185,7 +186,7 @@ TEST_F(QuickConnectTest, DefinitionsCreatedEditedAndConnectedThroughTheDialogs) 
         config.btnClose->click();
         return config.result();
     });
-    form->actionConnect->trigger();
+    WindowPart(*form, "actionConnect")->trigger();
     EXPECT_FALSE(session->Client().Connected()) << "Edit connects nothing";
     EXPECT_EQ(ListConnections(), (std::vector<std::string>{"Mine", "Renamed"}));
 
@@ -195,7 +196,7 @@ TEST_F(QuickConnectTest, DefinitionsCreatedEditedAndConnectedThroughTheDialogs) 
         list.btnConnect->click();
         return list.result();
     });
-    form->actionConnect->trigger();
+    WindowPart(*form, "actionConnect")->trigger();
     ASSERT_TRUE(session->LoggedIn()) << Header();
     EXPECT_EQ(session->Details().Name, "Renamed");
     Disconnect();
@@ -208,7 +209,7 @@ TEST_F(QuickConnectTest, DefinitionsCreatedEditedAndConnectedThroughTheDialogs) 
         return config.result();
     });
     ui.QueueMessageAnswer(MessageAnswer::Yes);
-    form->actionSettings->trigger();
+    WindowPart(*form, "actionSettings")->trigger();
     EXPECT_EQ(ListConnections(), (std::vector<std::string>{"Renamed"}));
 
     const std::string file = testenv::ReadFile(ConnectionStore().Path());

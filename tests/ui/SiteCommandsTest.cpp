@@ -7,6 +7,7 @@
 #include "ui/TformPassword.h"
 #include "ui/TformSite.h"
 #include "ui/WindowFixture.h"
+#include "ui/WindowParts.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -61,7 +62,7 @@ TEST_F(SiteCommandsTest, PasswordIsSentAndStoredAlikeOnlyOnceTheServerAcceptsIt)
     EditDetails([](ConnectionDetails& edited) { edited.Password = "not the password"; });
     ui.QueueDialog(answerDialog);
     ui.QueueMessageAnswer(MessageAnswer::Yes);
-    form->actionSitePassword->trigger();
+    WindowPart(*form, "actionSitePassword")->trigger();
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Password Error", "Are you absolutely sure", "FTP Error"}));
     EXPECT_EQ(session->Details().Password, "not the password");
     ConnectionDetails stored;
@@ -71,7 +72,7 @@ TEST_F(SiteCommandsTest, PasswordIsSentAndStoredAlikeOnlyOnceTheServerAcceptsIt)
     EditDetails([&oldPassword](ConnectionDetails& edited) { edited.Password = oldPassword; });
     ui.QueueDialog(answerDialog);
     ui.QueueMessageAnswer(MessageAnswer::Yes);
-    form->actionSitePassword->trigger();
+    WindowPart(*form, "actionSitePassword")->trigger();
     EXPECT_TRUE(ui.AllAnswersUsed());
     EXPECT_EQ(Captions().back(), "Password Updated");
     EXPECT_EQ(session->Details().Password, newPassword);
@@ -110,7 +111,7 @@ TEST_F(SiteCommandsTest, SiteWindowListsRefusesTransfersAndLeavesNoStaleTypeOffs
         memo = site.memo->toPlainText().toStdString();
         return int(QDialog::Accepted);
     });
-    form->actionViewSite->trigger();
+    WindowPart(*form, "actionViewSite")->trigger();
 
     // REST's 350 is no completion: only a 2xx reply counts as done.
     EXPECT_EQ(results, (std::vector<bool>{true, true, false, true, false, true, true}));

@@ -7,6 +7,7 @@
 #include "support/UiScript.h"
 #include "ui/PromptForm.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowParts.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST_F(StartupTest, TimerLeavesAConnectingOrConnectedSessionAlone) {
     definition.User = server.Settings().user;
     definition.Password = server.Settings().password;
     ASSERT_TRUE(SaveConnection(definition));
-    form.commandLine = CCommandLineParameters("-/", {"parvane", "/C", "Site"});
+    form.SetCommandLine(CCommandLineParameters("-/", {"parvane", "/C", "Site"}));
 
     ConnectionDetails live = definition;
     live.Name = "Live";
@@ -85,13 +86,13 @@ TEST_F(StartupTest, CommandLineWinsAndCtrlOnlySuppressesTheStartupSetting) {
     };
     for (const Case& c : cases) {
         const std::string shown = CCommandLineParameters("-/", c.arguments).Param(0, true);
-        form.commandLine = CCommandLineParameters("-/", c.arguments);
+        form.SetCommandLine(CCommandLineParameters("-/", c.arguments));
         form.Session().SetDefinition(ConnectionDetails());
         TheProgramSettings().startup = c.startupSetting;
         ui.SetCtrlHeld(c.ctrlHeld);
-        form.mStartupTimer->start();
+        WindowPart<QTimer>(form, "mStartupTimer")->start();
         form.OnStartupTimer();
-        EXPECT_FALSE(form.mStartupTimer->isActive());
+        EXPECT_FALSE(WindowPart<QTimer>(form, "mStartupTimer")->isActive());
         EXPECT_EQ(form.Session().Details().Name, c.opened) << shown << " / " << c.startupSetting;
         // A name without a definition loads an empty server, and nothing connects.
         const bool connects = c.opened == "Site" || c.opened == "Other";

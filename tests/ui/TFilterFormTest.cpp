@@ -15,6 +15,7 @@
 #include "ui/TFilterForm.h"
 #include "ui/TFormFTP.h"
 #include "ui/WindowFixture.h"
+#include "ui/WindowParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,7 +240,7 @@ protected:
     }
     void FilterOn(const FilterSettings& settings) {
         filterForm->Filter().SetSettings(settings);
-        form->actionFilter->setChecked(true);
+        WindowPart(*form, "actionFilter")->setChecked(true);
     }
     static void Write(const std::string& path, const std::string& content, int year = 0) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -269,13 +270,13 @@ protected:
     void Download(const std::vector<std::string>& names) {
         Select(&form->Remote().List(), names);
         form->UpdateRemoteCommands();
-        form->actionDownload->trigger();
+        WindowPart(*form, "actionDownload")->trigger();
     }
     void Upload(const std::vector<std::string>& names) {
         form->Local().ChangeLocalFolder(localFolder);
         Select(&form->Local().List(), names);
         form->Local().UpdateCommands();
-        form->actionUpload->trigger();
+        WindowPart(*form, "actionUpload")->trigger();
     }
     bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
 
@@ -287,13 +288,13 @@ protected:
 };
 
 TEST_F(FilterWindowTest, CommandsToggleAndTheConnectionBringsItsTimeZone) {
-    EXPECT_EQ(form->actionFilter->toolTip(), "Enable/disable file transfer filter, [ctrl]-click to open filter form");
+    EXPECT_EQ(WindowPart(*form, "actionFilter")->toolTip(), "Enable/disable file transfer filter, [ctrl]-click to open filter form");
     const QMenu* transfers = form->findChild<QMenu*>("mnuTransfer");
     ASSERT_NE(transfers, nullptr);
-    EXPECT_TRUE(transfers->actions().contains(form->actionFilterForm));
+    EXPECT_TRUE(transfers->actions().contains(WindowPart(*form, "actionFilterForm")));
     form->show();
     EXPECT_FALSE(form->Transfers().Hooks().FilterOn(false));
-    form->actionFilter->trigger();
+    WindowPart(*form, "actionFilter")->trigger();
     EXPECT_TRUE(form->Transfers().Hooks().FilterOn(false));
     EXPECT_TRUE(form->Transfers().Hooks().FilterOn(true));
     EXPECT_TRUE(form->Transfers().Hooks().SkipsOverwritePrompt(true));
@@ -305,9 +306,9 @@ TEST_F(FilterWindowTest, CommandsToggleAndTheConnectionBringsItsTimeZone) {
         return dialog.result();
     });
     ui.SetCtrlHeld(true);
-    form->actionFilter->trigger();
+    WindowPart(*form, "actionFilter")->trigger();
     ui.SetCtrlHeld(false);
-    EXPECT_TRUE(form->actionFilter->isChecked());
+    EXPECT_TRUE(WindowPart(*form, "actionFilter")->isChecked());
     EXPECT_FALSE(form->Transfers().Hooks().SkipsOverwritePrompt(true)) << "the closed dialog's set is in force";
     EXPECT_FALSE(FilterStore().ReadBool("Default", "Overwrite", true));
 
@@ -316,7 +317,7 @@ TEST_F(FilterWindowTest, CommandsToggleAndTheConnectionBringsItsTimeZone) {
     UseServer(*server);
     details.TZ = 5.5;
     ConnectOrFail();
-    EXPECT_FALSE(form->actionFilter->isChecked());
+    EXPECT_FALSE(WindowPart(*form, "actionFilter")->isChecked());
     EXPECT_FALSE(form->Transfers().Hooks().FilterOn(false));
     EXPECT_DOUBLE_EQ(filterForm->Filter().SettingsTimeZoneDifference(), 5.5 - LocalStandardOffsetHours());
     EXPECT_TRUE(Messages().empty());

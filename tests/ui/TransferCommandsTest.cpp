@@ -10,6 +10,7 @@
 #include "transfer/TransferService.h"
 #include "ui/TFormFTP.h"
 #include "ui/WindowFixture.h"
+#include "ui/WindowParts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,14 +26,14 @@ protected:
 };
 
 TEST_F(TransferCommandsTest, ShortcutsMenuAndBothDirections) {
-    EXPECT_EQ(form->actionDownload->shortcut(), QKeySequence("Ctrl+D"));
-    EXPECT_EQ(form->actionUpload->shortcut(), QKeySequence("Ctrl+U"));
-    EXPECT_EQ(form->actionDownload->toolTip(), "Download selected file(s) from the server");
-    EXPECT_EQ(form->actionUpload->toolTip(), "Upload selected file(s) to the server");
+    EXPECT_EQ(WindowPart(*form, "actionDownload")->shortcut(), QKeySequence("Ctrl+D"));
+    EXPECT_EQ(WindowPart(*form, "actionUpload")->shortcut(), QKeySequence("Ctrl+U"));
+    EXPECT_EQ(WindowPart(*form, "actionDownload")->toolTip(), "Download selected file(s) from the server");
+    EXPECT_EQ(WindowPart(*form, "actionUpload")->toolTip(), "Upload selected file(s) to the server");
     const QMenu* menu = form->findChild<QMenu*>("mnuTransfer");
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->actions().contains(form->actionDownload));
-    EXPECT_TRUE(menu->actions().contains(form->actionUpload));
+    EXPECT_TRUE(menu->actions().contains(WindowPart(*form, "actionDownload")));
+    EXPECT_TRUE(menu->actions().contains(WindowPart(*form, "actionUpload")));
 
     TestServer server(ServerKind::Pyftpdlib);
     std::ofstream(server.localFolder + "/remote.bin") << "from the server";
@@ -46,7 +47,7 @@ TEST_F(TransferCommandsTest, ShortcutsMenuAndBothDirections) {
 
     SelectName(&form->Remote().List(), "remote.bin");
     form->UpdateRemoteCommands();
-    form->actionDownload->trigger();
+    WindowPart(*form, "actionDownload")->trigger();
     EXPECT_EQ(testenv::ReadFile(local + "/remote.bin"), "from the server");
     // The local list shows the new file.
     const auto localListed = [this] {
@@ -59,7 +60,7 @@ TEST_F(TransferCommandsTest, ShortcutsMenuAndBothDirections) {
 
     SelectName(&form->Local().List(), "local.bin");
     form->Local().UpdateCommands();
-    form->actionUpload->trigger();
+    WindowPart(*form, "actionUpload")->trigger();
     EXPECT_EQ(testenv::ReadFile(server.localFolder + "/local.bin"), "from here");
     bool listed = false;
     for (const auto& item : form->Remote().Entries())
@@ -78,10 +79,10 @@ TEST_F(TransferCommandsTest, CompressionToggleSendsAZipAndUnpackingBringsTheFile
     form->Local().ChangeLocalFolder(local);
     form->Remote().ChangeRemoteFolder("/");
 
-    form->actionCompress->setChecked(true);
+    WindowPart(*form, "actionCompress")->setChecked(true);
     SelectName(&form->Local().List(), "notes.txt");
     form->Local().UpdateCommands();
-    form->actionUpload->trigger();
+    WindowPart(*form, "actionUpload")->trigger();
     ASSERT_TRUE(std::filesystem::exists(server.localFolder + "/notes.txt.zip"));
     EXPECT_FALSE(std::filesystem::exists(server.localFolder + "/notes.txt"));
     EXPECT_TRUE(std::filesystem::is_empty(form->Transfers().TemporaryFolder()));
@@ -91,7 +92,7 @@ TEST_F(TransferCommandsTest, CompressionToggleSendsAZipAndUnpackingBringsTheFile
     form->Remote().ChangeRemoteFolder("/");
     SelectName(&form->Remote().List(), "notes.txt.zip");
     form->UpdateRemoteCommands();
-    form->actionDownload->trigger();
+    WindowPart(*form, "actionDownload")->trigger();
     EXPECT_EQ(testenv::ReadFile(local + "/notes.txt"), "packed on the way");
     EXPECT_FALSE(std::filesystem::exists(local + "/notes.txt.zip"));
     EXPECT_TRUE(Messages().empty());
