@@ -57,6 +57,7 @@ protected:
     // A footer value by its name: lblFiles, lblBytes or lblTotalSize.
     QString Footer(const char* name) const { return pane->findChild<QLabel*>(name)->text(); }
 
+    QWidget host;  // a window for what the tests build beside the pane
     IconCache icons;
     std::unique_ptr<RemotePane> pane;
     std::unique_ptr<TestServer> server;
