@@ -253,19 +253,11 @@ private:
     VsftpdServer server_;
     std::string local_;
     std::string pub_;
-    // The remote pane as the program has it: its folder tree grows and uploads list the folder again.
-    static RemotePane::Widgets RemoteWidgets(QWidget& host) {
-        auto* folderBox = new QComboBox(&host);
-        folderBox->setEditable(true);
-        return {new FileListView(&host), new QTreeView(&host), folderBox,       new QLabel(&host),
-                new QLabel(&host),       new QLabel(&host),    new QAction(&host), new QAction(&host),
-                new QAction(&host),      new QAction(&host),   new QAction(&host), new QAction(&host)};
-    }
-
     QWidget host_;
     FtpSession session_;
     IconCache icons_;
-    RemotePane remote_{session_, icons_, RemoteWidgets(host_)};
+    // The remote pane as the program has it: its folder tree grows and uploads list the folder again.
+    RemotePane remote_{session_, icons_, &host_};
     TransferService transfers_{session_, &remote_, nullptr, &host_};
     EventLoopGap gap_;
     int bufferSize_ = 0;

@@ -29,21 +29,21 @@ constexpr int kLeastHeight = 480;
 
 // Freedesktop icon names; the built-in icon a command already has stays when the theme lacks one.
 struct ThemeIcon {
-    QAction* TFormFTP::*action;
+    const char* action;  // object name
     const char* name;
 };
 constexpr ThemeIcon kThemeIcons[] = {
-    {&TFormFTP::actionConnect, "network-connect"},
-    {&TFormFTP::actionQuickConnect, "go-jump"},
-    {&TFormFTP::actionDisconnect, "network-disconnect"},
-    {&TFormFTP::actionSettings, "preferences-system"},
-    {&TFormFTP::actionFileExit, "application-exit"},
-    {&TFormFTP::actionEditLocal, "accessories-text-editor"},
-    {&TFormFTP::actionDownload, "go-previous"},
-    {&TFormFTP::actionUpload, "go-next"},
-    {&TFormFTP::actionHelpContents, "help-contents"},
-    {&TFormFTP::actionAbout, "help-about"},
-    {&TFormFTP::actionHome, "go-home"},
+    {"actionConnect", "network-connect"},
+    {"actionQuickConnect", "go-jump"},
+    {"actionDisconnect", "network-disconnect"},
+    {"actionSettings", "preferences-system"},
+    {"actionFileExit", "application-exit"},
+    {"actionEditLocal", "accessories-text-editor"},
+    {"actionDownload", "go-previous"},
+    {"actionUpload", "go-next"},
+    {"actionHelpContents", "help-contents"},
+    {"actionAbout", "help-about"},
+    {"actionHome", "go-home"},
 };
 struct RemoteThemeIcon {
     RemotePane::Command command;
@@ -64,7 +64,7 @@ void SetThemeIcon(QAction* action, const char* name) {
 
 void TFormFTP::SetUpDesktopCommands() {
     for (const ThemeIcon& icon : kThemeIcons)
-        SetThemeIcon(this->*icon.action, icon.name);
+        SetThemeIcon(findChild<QAction*>(QString::fromLatin1(icon.action)), icon.name);
     for (const RemoteThemeIcon& icon : kRemoteThemeIcons)
         SetThemeIcon(remote_->Action(icon.command), icon.name);
 

@@ -50,7 +50,7 @@ void ArmScreenshotHook(QMainWindow& window) {
         AskQuestion("Confirm Program Exit",
                     "You are currently still connected to a remote site.\n\n"
                     "Are you sure that you want to disconnect and exit the program?",
-                    "Disconnect and &Exit", "Leave &Connected", &window);
+                    "Disconnect and &Exit", "Leave &Connected");
         // Ends the run without the close questions a real quit would ask.
         QCoreApplication::exit(0);
     });

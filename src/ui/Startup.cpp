@@ -35,7 +35,7 @@ void TFormFTP::ConnectInNewSession(const std::string& connectionName) {
         !AskQuestion("Already Connected",
                      "You are already connected. Do you want to open another Parvane instance to handle this new "
                      "connection?",
-                     "&New instance", "&Cancel", this))
+                     "&New instance", "&Cancel"))
         return;
     // The new process reads the settings as they are now.
     TformConfig::SaveSettings();

@@ -4,6 +4,7 @@
 #include "local/SyncBrowsing.h"
 #include "model/IconCache.h"
 #include "session/FtpSession.h"
+#include "session/SessionFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/UiScript.h"
 #include "support/WaitFor.h"
@@ -84,20 +85,20 @@ protected:
         QObject::connect(&sync, &SyncBrowsing::remoteFolderWanted, &sync,
                          [this](const QString& folder) { remoteAskedFor.push_back(folder.toStdString()); });
         Connect("/pub", mirror);
-        session.Details().CurrentFolder = "/pub";
+        EditDetails(session, [&](ConnectionDetails& edited) { edited.CurrentFolder = "/pub"; });
         local.ChangeLocalFolder(mirror);
         sync.SetOn(true);
     }
 
     // What the session reports when a connection with these start folders is made.
     void Connect(const std::string& remoteRoot, const std::string& localRoot, bool connected = true) {
-        session.Details().RemoteFolder = remoteRoot;
-        session.Details().LocalFolder = localRoot;
+        EditDetails(session, [&](ConnectionDetails& edited) { edited.RemoteFolder = remoteRoot; });
+        EditDetails(session, [&](ConnectionDetails& edited) { edited.LocalFolder = localRoot; });
         session.ShowConnectionState(connected);
     }
 
     void RemoteEnters(const std::string& folder, bool follow = true) {
-        session.Details().CurrentFolder = folder;
+        EditDetails(session, [&](ConnectionDetails& edited) { edited.CurrentFolder = folder; });
         sync.RemoteFolderEntered(follow);
     }
 
@@ -146,13 +147,14 @@ TEST_F(SyncBrowsingTest, LocalFollowsRemoteInsideTheRootsAndBeepsWhenItCannot) {
 TEST_F(SyncBrowsingTest, RemoteFollowsLocalInsideTheRootsOnceNoOperationRuns) {
     local.ChangeLocalFolder(mirror + "/a");
     EXPECT_EQ(remoteAskedFor, std::vector<std::string>{"/pub/a"});
-    session.Details().CurrentFolder = "/pub/only-local";  // already there: nothing to ask
+    // Already there: nothing to ask.
+    EditDetails(session, [&](ConnectionDetails& edited) { edited.CurrentFolder = "/pub/only-local"; });
     local.ChangeLocalFolder(mirror + "/only-local");
     local.ChangeLocalFolder(testenv::MakeTempDir("elsewhere"));  // outside the local root
     EXPECT_EQ(remoteAskedFor.size(), 1u);
 
     // A change while an operation waits for the server would put commands into its conversation.
-    session.Details().CurrentFolder = "/pub";
+    EditDetails(session, [&](ConnectionDetails& edited) { edited.CurrentFolder = "/pub"; });
     session.Busy().Begin();
     local.ChangeLocalFolder(mirror + "/a");
     EXPECT_EQ(remoteAskedFor.size(), 1u);

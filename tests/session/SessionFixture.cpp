@@ -80,11 +80,13 @@ void SessionTest::ConnectClientOnly(int port, int readTimeoutMs, bool passive) {
     session->Client().Connect(options, 5000);
 }
 
-void SessionTest::EditDetails(const std::function<void(ConnectionDetails&)>& edit) {
-    ConnectionDetails edited = session->Details();
+void EditDetails(FtpSession& session, const std::function<void(ConnectionDetails&)>& edit) {
+    ConnectionDetails edited = session.Details();
     edit(edited);
-    session->SetDefinition(edited);
+    session.SetDefinition(edited);
 }
+
+void SessionTest::EditDetails(const std::function<void(ConnectionDetails&)>& edit) { ::EditDetails(*session, edit); }
 
 std::vector<std::string> SessionTest::LogLines(const std::string& prefix) const {
     std::vector<std::string> lines;

@@ -25,6 +25,9 @@ struct TestServer {
     std::shared_ptr<void> process;
 };
 
+// Changes the definition in use as the session's own commands may (tests set up what a stored one would hold).
+void EditDetails(FtpSession& session, const std::function<void(ConnectionDetails&)>& edit);
+
 // An FTP session, without a window, pointed at a server on 127.0.0.1, with every question scripted.
 class SessionTest : public testing::Test {
 protected:

@@ -146,7 +146,7 @@ TEST_F(RemoteEditingTest, OpenFetchesACopyPastTheFilterAndHandsItToTheDesktop) {
     // The double click opens a file only when the setting says so, and a desktop that cannot open it is
     // reported.
     TheProgramSettings().SetPromptOpenRemote(false);
-    const int row = widgets.list->SelectedRows().front();
+    const int row = pane->List().SelectedRows().front();
     pane->lvRemoteDblClick(row);
     EXPECT_EQ(ui.EventsOf(UiScript::Kind::OpenDocument).size(), 1u);
     TheProgramSettings().SetOpenRemote(true);

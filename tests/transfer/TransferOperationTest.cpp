@@ -2,6 +2,7 @@
 // events: counters, bars, the speed limit, abort and the completion sound.
 #include "config/Config.h"
 #include "session/FtpSession.h"
+#include "session/SessionFixture.h"
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
@@ -381,12 +382,10 @@ TEST_F(TransferOperationServerTest, DownloadFillsTheBarsAndAResumeStartsAtItsOff
     fs::remove(target);
     // What the file bar shows at each progress step.
     std::vector<std::int64_t> shown;
-    FtpClient& client = session->Client();
-    const FtpClient::WorkHandler handler = client.OnWork;
-    client.OnWork = [&](const void* sender, WorkMode mode, std::int64_t count) {
-        handler(sender, mode, count);
-        shown.push_back(Window().progFile->Value64());
-    };
+    // Connected after the operation, so it sees each step once the operation has shown it.
+    QObject observer;
+    QObject::connect(session, &FtpSession::workProgressed, &observer,
+                     [&](std::int64_t) { shown.push_back(Window().progFile->Value64()); });
 
     transfer->BeginTransferOperation(TransferOperation::Download, 2, 400000, false, true);
     transfer->NextFile();

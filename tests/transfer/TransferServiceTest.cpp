@@ -94,8 +94,8 @@ TEST_F(TransferServiceTest, ConnectionBringsItsTimeZoneAndMaySwitchTheFilterOff)
         service->SetFilterOn(true);
         service->SetCompressionOn(true);
         UseServer(*server);
-        session->Details().TZ = 5.5;
-        session->Details().ReadOnly = c.readOnly;
+        details.TZ = 5.5;
+        details.ReadOnly = c.readOnly;
         ConnectOrFail();
         EXPECT_EQ(service->FilterOn(), !c.disableFilter);
         EXPECT_DOUBLE_EQ(service->Filter().SettingsTimeZoneDifference(), 5.5 - LocalStandardOffsetHours());

@@ -53,7 +53,9 @@ protected:
 
 TEST_F(ConnectCommandTest, RefusesWhileBusyAndQuickConnectWhileConnected) {
     int quickConnects = 0;
-    form->SetDialogHooks({.runQuickConnect = [&quickConnects] { ++quickConnects; }});
+    TFormFTP::DialogHooks hooks;
+    hooks.runQuickConnect = [&quickConnects] { ++quickConnects; };
+    form->SetDialogHooks(hooks);
     form->Session().Busy().Begin();
     WindowPart(*form, "actionConnect")->trigger();
     form->Session().Busy().End();
@@ -71,10 +73,12 @@ TEST_F(ConnectCommandTest, RefusesWhileBusyAndQuickConnectWhileConnected) {
 
 TEST_F(ConnectCommandTest, NoDefinitionsOffersTheWizard) {
     int wizards = 0;
-    form->SetDialogHooks({.runConnectionWizard = [&wizards]() -> std::optional<std::string> {
+    TFormFTP::DialogHooks hooks;
+    hooks.runConnectionWizard = [&wizards]() -> std::optional<std::string> {
         ++wizards;
         return std::nullopt;
-    }});
+    };
+    form->SetDialogHooks(hooks);
     ui.QueueMessageAnswer(MessageAnswer::Cancel);
     WindowPart(*form, "actionConnect")->trigger();
     EXPECT_EQ(ui.Last().text, "Because no connections are available, the Connection Wizard will now be launched.");
@@ -90,10 +94,12 @@ TEST_F(ConnectCommandTest, NoDefinitionsOffersTheWizard) {
 TEST_F(ConnectCommandTest, OneDefinitionIsTakenWithoutAsking) {
     StoreDefinition("Only", "127.0.0.1");
     int lists = 0;
-    form->SetDialogHooks({.chooseConnection = [&lists](QPoint, int) {
+    TFormFTP::DialogHooks hooks;
+    hooks.chooseConnection = [&lists](QPoint, int) {
         ++lists;
         return TFormFTP::ConnectionListChoice{};
-    }});
+    };
+    form->SetDialogHooks(hooks);
     WindowPart(*form, "actionConnect")->trigger();
     EXPECT_EQ(lists, 0);
     EXPECT_EQ(form->Session().Details().Name, "Only");
@@ -106,15 +112,17 @@ TEST_F(ConnectCommandTest, SeveralDefinitionsGoThroughTheConnectionList) {
     StoreDefinition("Alpha", "127.0.0.1");
     StoreDefinition("Beta", "127.0.0.1");
     QPoint shownAt;
-    form->SetDialogHooks({.chooseConnection = [&shownAt](QPoint where, int) {
+    TFormFTP::DialogHooks hooks;
+    hooks.chooseConnection = [&shownAt](QPoint where, int) {
         shownAt = where;
         return TFormFTP::ConnectionListChoice{TFormFTP::ConnectionListChoice::Kind::Edit, "Beta"};
-    }});
+    };
     std::string preselected = "none";
-    form->SetDialogHooks({.runSettingsDialog = [&preselected](const std::string& name) -> std::optional<std::string> {
+    hooks.runSettingsDialog = [&preselected](const std::string& name) -> std::optional<std::string> {
         preselected = name;
         return std::nullopt;
-    }});
+    };
+    form->SetDialogHooks(hooks);
     WindowPart(*form, "actionConnect")->trigger();
     EXPECT_EQ(shownAt, form->mapToGlobal(QPoint(25, 70)));
     EXPECT_EQ(preselected, "Beta");

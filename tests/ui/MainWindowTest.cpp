@@ -7,6 +7,7 @@
 #include "model/FileListView.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
+#include "session/SessionFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/UiScript.h"
 #include "transfer/TransferService.h"
@@ -322,8 +323,10 @@ TEST_F(MainWindowTest, SyncBrowseHasItsHintAndTwoButtonsAndTheLocalPopUpOffersEx
         if (button->defaultAction() == syncBrowse)
             buttons.push_back(button);
     ASSERT_EQ(buttons.size(), 2);
-    form->Session().Details().RemoteFolder = "/pub";
-    form->Session().Details().LocalFolder = testenv::MakeTempDir("mirror");
+    EditDetails(form->Session(), [](ConnectionDetails& edited) {
+        edited.RemoteFolder = "/pub";
+        edited.LocalFolder = testenv::MakeTempDir("mirror");
+    });
     SetConnected(true);
     ASSERT_TRUE(syncBrowse->isEnabled());
     syncBrowse->trigger();
@@ -404,7 +407,7 @@ TEST_F(MainWindowTest, SortStateIsRestoredOnlyWithKeepSort) {
         EXPECT_EQ(window.Remote().SortColumn(), keepSort ? 2 : 1);
         EXPECT_EQ(window.Remote().SortDescending(), keepSort);
         EXPECT_EQ(window.Local().List().DetailsView()->columnWidth(1), 123);
-        EXPECT_TRUE(window.actionFilter->isChecked());
+        EXPECT_TRUE(WindowPart(window, "actionFilter")->isChecked());
     }
     store.WriteBool("General", "KeepSort", false);
     LoadSettings();
@@ -454,7 +457,7 @@ TEST_F(MainWindowTest, SplitBarsAndTemporaryFilesOutliveNoWindow) {
     TFormFTP again;
     again.resize(700, 500);
     again.show();
-    EXPECT_EQ(again.SplitterMain->sizes(), stored);
+    EXPECT_EQ(WindowPart<QSplitter>(again, "SplitterMain")->sizes(), stored);
 }
 
 TEST_F(MainWindowTest, PaneCommandsHideRestoreAndToggle) {
@@ -549,7 +552,9 @@ TEST_F(MainWindowTest, FilterCommandTogglesOrWithCtrlOpensTheDialog) {
     UiScript ui;
     Show();
     int dialogs = 0;
-    form->SetDialogHooks({.runFilterDialog = [&dialogs] { ++dialogs; }});
+    TFormFTP::DialogHooks hooks;
+    hooks.runFilterDialog = [&dialogs] { ++dialogs; };
+    form->SetDialogHooks(hooks);
     WindowPart(*form, "actionFilter")->trigger();
     EXPECT_TRUE(WindowPart(*form, "actionFilter")->isChecked());
     EXPECT_EQ(dialogs, 0);

@@ -6,6 +6,7 @@
 #include "support/UiScript.h"
 #include "support/WaitFor.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowParts.h"
 #include "ui/TformVersion.h"
 
 #include <gtest/gtest.h>
@@ -214,7 +215,7 @@ TEST_F(TformVersionTest, MenuCommandShowsTheWindowAndChecksAfterItAppears) {
         WaitFor([] { return false; }, 700);
         return int(QDialog::Accepted);
     });
-    window.actionGetVersion->trigger();
+    WindowPart(window, "actionGetVersion")->trigger();
     EXPECT_TRUE(pleaseWaitSeen);
     EXPECT_GE(checkedAfterMs, TformVersion::kCheckDelayMs);
     EXPECT_EQ(server.Requests().size(), 1u);

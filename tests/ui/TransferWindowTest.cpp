@@ -8,7 +8,9 @@
 #include "transfer/TformProgress.h"
 #include "transfer/TransferOperation.h"
 #include "transfer/TransferService.h"
+#include "remote/RemotePane.h"
 #include "ui/TFormFTP.h"
+#include "ui/WindowFixture.h"
 
 #include <QAbstractItemView>
 #include <QAction>
