@@ -156,9 +156,15 @@ void TFormFTP::SetUpDesktopCommands() {
         remote_->List().SetPlaceholderText(connected ? QString() : kNotConnectedHint);
     });
 
+    KeepWhatThePanesNeed();
+}
+
+void TFormFTP::KeepWhatThePanesNeed() {
     // Below what the panes and their footers need, something would be cut off; the command bar
     // folds what does not fit into its extension menu.
     ensurePolished();
     layout()->activate();
-    setMinimumSize(minimumSizeHint().expandedTo(QSize(kLeastWidth, kLeastHeight)));
+    const QSize needed = minimumSizeHint().expandedTo(QSize(kLeastWidth, kLeastHeight));
+    if (needed != minimumSize())
+        setMinimumSize(needed);
 }

@@ -154,4 +154,6 @@ void TFormFTP::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // A bound, not a fixed width: a fixed one would keep the window from getting narrower.
     statusPanels_[0]->setMaximumWidth(event->size().width() * 8 / 10);
+    // Once shown, the parts have their style and fonts and may need more room than at the start.
+    KeepWhatThePanesNeed();
 }

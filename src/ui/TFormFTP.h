@@ -164,6 +164,8 @@ private:
     // The keyboard table, the Local and Remote menus, theme icons and the empty-pane hint:
     // src/ui/DesktopCommands.cpp.
     void SetUpDesktopCommands();
+    // The window's minimum size: what the panes, their footers and the command bar need.
+    void KeepWhatThePanesNeed();
 
     // Makes the filter dialog over the transfer service's filter; the "Filter" toggle shows and
     // switches whether transfers ask it: src/ui/FilterWiring.cpp.

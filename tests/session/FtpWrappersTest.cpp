@@ -265,6 +265,7 @@ TEST_F(WrappersOnPyftpdlib, LinkTestsAreAskedOncePerFolderAndName) {
     EXPECT_EQ(session->Details().CurrentFolder, "/pub");
 
     session->ShowConnectionState(false);
+    details.RemoteFolder = "/pub";  // the new connection starts where the links are
     ConnectOrFail();
     const std::size_t before = LogLines("TX: CWD").size();
     EXPECT_TRUE(session->FTP_TESTDIR("/pub", "todocs"));
