@@ -17,13 +17,10 @@
 #include "transfer/DownloadEngine.h"
 #include "transfer/TransferService.h"
 #include "transfer/UploadEngine.h"
+#include "ui/QtUiFacade.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QLabel>
 #include <QTimer>
-#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -277,6 +274,9 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     UsePrivateHome(testenv::PrivateHome());
     QApplication application(argc, argv);
+    // Every question goes to the desktop's dialogs, as in the program; a run asks none.
+    QtUiFacade desktop;
+    ScopedUiFacade installed(desktop);
     // Named cases run alone, for profiling one of them; none named runs them all.
     const std::vector<std::string> named(argv + 1, argv + argc);
     const auto wanted = [&named](const std::string& name) {
