@@ -7,7 +7,6 @@
 #include "config/Config.h"
 #include "ftp/FtpClient.h"
 #include "model/DataItem.h"
-#include "model/FileListView.h"
 #include "model/IconCache.h"
 #include "remote/RemotePane.h"
 #include "session/FtpSession.h"
