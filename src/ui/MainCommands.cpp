@@ -141,14 +141,7 @@ void TFormFTP::BuildMenusAndToolBars() {
     local_->AddToolBarCommand(actionSyncBrowse, LocalPane::Command::Refresh);
     local_->AddToolBarCommand(actionUpload);
 
-    // The list pop-up menus offer each pane's commands.
-    const auto popup = [](FileListView* list, std::initializer_list<QAction*> actions) {
-        for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list->DetailsView()),
-                                        static_cast<QAbstractItemView*>(list->ListView())}) {
-            view->setContextMenuPolicy(Qt::ActionsContextMenu);
-            for (QAction* action : actions) view->addAction(action);
-        }
-    };
+    // The list pop-up menus offer the window's transfer commands beside each pane's own.
     for (QAction* action : {actionEditLocal, actionUpload})
         local_->InsertListCommand(action, LocalPane::Command::ShellMenu);
     remote_->InsertListCommand(actionDownload, RemotePane::Command::Rename);

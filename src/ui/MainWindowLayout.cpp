@@ -13,22 +13,10 @@
 #include <QPushButton>
 #include <QSizePolicy>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
-
-namespace {
-
-// Models that only carry the column captions until the panes fill them.
-QStandardItemModel* ColumnModel(const QStringList& captions, QObject* parent) {
-    auto* model = new QStandardItemModel(0, static_cast<int>(captions.size()), parent);
-    model->setHorizontalHeaderLabels(captions);
-    return model;
-}
-
-}  // namespace
 
 void TFormFTP::BuildLayout() {
     SplitterMain = new QSplitter(Qt::Horizontal, this);
