@@ -158,10 +158,18 @@ bool ProgramSettings::IsTextFile(const std::string& fileName) const {
     const size_t slash = fileName.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
     const size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
+    if (dot == std::string::npos || dot + 1 == name.size())
         return false;
-    const std::string probe = Upper(name.substr(dot + 1)) + ";";
-    return NormalisedTextExtensions(text).find(probe) != std::string::npos;
+    // Whole entries only: "ML" is not in "HTML", and a stray ";;" names no extension.
+    const std::string extension = Upper(name.substr(dot + 1));
+    const std::string list = NormalisedTextExtensions(text);
+    for (std::size_t start = 0; start < list.size();) {
+        const std::size_t end = std::min(list.find(';', start), list.size());
+        if (Trim(list.substr(start, end - start)) == extension)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 int ProgramSettings::DisplayFontSize() const {

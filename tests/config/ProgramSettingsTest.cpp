@@ -131,21 +131,23 @@ TEST_F(ProgramSettingsTest, ProxyTypeFollowsUseProxyAndMethod) {
     EXPECT_EQ(settings.ProxyPort(), 0);
 }
 
-TEST_F(ProgramSettingsTest, IsTextFileIsASubstringSearch) {
-    const std::vector<std::pair<std::string, bool>> defaults = {
-        {"readme.TXT", true}, {"index.htm", true},     {"index.html", true}, {"archive.zip", false},
-        {"Makefile", false},  {"x.ml", true},          {"ends.", true},     {"dir.txt/file", false},
-        {"\\pub\\a.Txt", true}, {"/home/u/notes.txt", true}};
-    for (const auto& [name, text] : defaults)
-        EXPECT_EQ(settings.IsTextFile(name), text) << name;
-
-    settings.text = " txt;log ";
-    EXPECT_TRUE(settings.IsTextFile("a.LOG"));
-    EXPECT_TRUE(settings.IsTextFile("ends."));  // the probe ";" matches any list holding one
-    settings.text = "TXT";
-    EXPECT_TRUE(settings.IsTextFile("ends."));  // the normalised list always ends in ";"
-    settings.text = "";
-    EXPECT_FALSE(settings.IsTextFile("a.txt"));
+TEST_F(ProgramSettingsTest, IsTextFileMatchesWholeEntries) {
+    // Only a whole entry of the list makes a file text: anything else must move in binary untouched.
+    const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+        {"TXT;HTM;HTML", "readme.TXT", true},   {"TXT;HTM;HTML", "index.htm", true},
+        {"TXT;HTM;HTML", "index.html", true},   {"TXT;HTM;HTML", "archive.zip", false},
+        {"TXT;HTM;HTML", "Makefile", false},    {"TXT;HTM;HTML", "data.ml", false},
+        {"TXT;HTM;HTML", "pic.xt", false},      {"TXT;HTM;HTML", "blob.", false},
+        {"TXT;HTM;HTML", "dir.txt/file", false}, {"TXT;HTM;HTML", "\\pub\\a.Txt", true},
+        {"TXT;HTM;HTML", "/home/u/notes.txt", true}, {"TXT;HTM;HTML", "a.tx", false},
+        {" txt;log ", "a.LOG", true},           {" txt;log ", "ends.", false},
+        {"TXT", "ends.", false},                {"TXT", "a.txt", true},
+        {"TXT;;HTM", "blob.", false},           {"TXT; htm", "a.HTM", true},
+        {"", "a.txt", false}};
+    for (const auto& [list, name, text] : cases) {
+        settings.text = list;
+        EXPECT_EQ(settings.IsTextFile(name), text) << list << " " << name;
+    }
 }
 
 TEST(ProgramSettings, EditTimeNormalisation) {
