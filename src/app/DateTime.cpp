@@ -26,6 +26,12 @@ double EncodeDateTime(int year, int month, int day, int hour, int minute, int se
     return days + milliseconds / 86400000.0;
 }
 
+long long WholeSeconds(double days) {
+    // Milliseconds are rounded first: the double holds them only nearly.
+    const long long milliseconds = std::llround(days * 86400000.0);
+    return (milliseconds >= 0 ? milliseconds : milliseconds - 999) / 1000;
+}
+
 std::optional<double> LocalDateTimeFromTime(std::time_t time) {
     std::tm local{};
     // Years outside 1..9999 cannot be shown, and near INT_MAX tm_year + 1900 would overflow.
@@ -38,7 +44,7 @@ std::optional<double> LocalDateTimeFromTime(std::time_t time) {
 std::optional<DateTimeParts> DecodeDateTime(double days) {
     if (!(days > -693593.0 && days < 2958466.0))  // 1 January 0001 .. 31 December 9999
         return std::nullopt;
-    const auto seconds = static_cast<long long>(std::llround(days * 86400.0)) - kDaysFrom1899To1970 * 86400;
+    const long long seconds = WholeSeconds(days) - kDaysFrom1899To1970 * 86400;
     const long long dayNumber = (seconds >= 0 ? seconds : seconds - 86399) / 86400;
     const long long secondOfDay = seconds - dayNumber * 86400;
     // Civil date of the day number (H. Hinnant's algorithm, inverse of DaysFromCivil).

@@ -8,7 +8,11 @@
 // Days of the calendar date (proleptic Gregorian) plus the time of day.
 double EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond);
 
-// The calendar parts of a date, to the nearest second; none outside 1 January 0001 .. 31 December 9999.
+// Seconds since 30 December 1899, the fraction cut off, never rounded up: a listed "23:58" carries
+// 999 ms and is still 23:58:00.
+long long WholeSeconds(double days);
+
+// The calendar parts of a date, its milliseconds cut off; none outside 1 January 0001 .. 31 December 9999.
 struct DateTimeParts {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };

@@ -22,9 +22,6 @@
 
 namespace {
 
-// Times are compared in whole seconds: the two sides keep different fractions.
-long long Seconds(double days) { return std::llround(days * 86400.0); }
-
 QDateTime FromDays(double days) {
     const double whole = std::floor(days);
     const auto milliseconds = static_cast<qint64>(std::llround((days - whole) * 86400000.0));
@@ -75,7 +72,7 @@ bool OverwriteDecisions::DecideLocalTarget(const CDataItem* remote, const std::s
         const double localTime = LocalDateTimeFromTime(local.st_mtime).value_or(0);
         if (standing.skipAll) {
             answer = false;
-        } else if (!settings.PromptLOWNewer() || Seconds(localTime) + 1 >= Seconds(remoteTime)) {
+        } else if (!settings.PromptLOWNewer() || WholeSeconds(localTime) + 1 >= WholeSeconds(remoteTime)) {
             const std::string name = BaseName(localPath);
             std::string message = std::string("Warning, a ") + (readOnly ? "read-only " : "") + "file named \"" +
                                   name + "\"already exists on the local system.\n\nLocal  file: " +
@@ -121,7 +118,7 @@ bool OverwriteDecisions::DecideRemoteTarget(std::int64_t localSize, double local
     if (standing.skipAll)
         return false;
     const double remoteTime = CorrectedRemoteTime(existing->Modified);
-    if (settings.PromptROWNewer() && !(Seconds(remoteTime) + 1 > Seconds(localTime)))
+    if (settings.PromptROWNewer() && !(WholeSeconds(remoteTime) + 1 > WholeSeconds(localTime)))
         return true;
     std::string message = "Warning, the file \"" + target + "\" already exists on the remote system.\n\nLocal  file: " +
                           FileLine(localSize, localTime) + "\nRemote file: " + FileLine(existing->Size, remoteTime) +

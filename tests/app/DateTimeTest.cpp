@@ -43,4 +43,26 @@ TEST(LocalDateTimeFromTime, MomentsOutsideTheShownYearsAreUnknown) {
     }
 }
 
+TEST(DecodeDateTime, CutsTheMillisecondsOff) {
+    // Unix listings give every time 999 ms: "23:58" must stay 23:58:00, on either side of 1899.
+    for (const auto& [year, month, day, hour, minute, second, millisecond] :
+         std::vector<std::tuple<int, int, int, int, int, int, int>>{{2026, 12, 14, 23, 58, 0, 999},
+                                                                    {2026, 12, 31, 23, 59, 59, 999},
+                                                                    {2026, 3, 3, 14, 7, 0, 0},
+                                                                    {2026, 3, 3, 14, 7, 0, 500},
+                                                                    {1850, 6, 1, 10, 0, 0, 999},
+                                                                    {1899, 12, 29, 23, 59, 59, 999}}) {
+        const std::optional<DateTimeParts> parts =
+            DecodeDateTime(EncodeDateTime(year, month, day, hour, minute, second, millisecond));
+        ASSERT_TRUE(parts.has_value()) << year;
+        EXPECT_EQ(std::make_tuple(parts->year, parts->month, parts->day, parts->hour, parts->minute, parts->second),
+                  std::make_tuple(year, month, day, hour, minute, second))
+            << year << "-" << month << "-" << day << " " << hour << ":" << minute << ":" << second << "."
+            << millisecond;
+    }
+    // The date a downloaded file gets.
+    EXPECT_EQ(TimeFromLocalDateTime(EncodeDateTime(2026, 12, 14, 23, 58, 0, 999)),
+              LocalMoment(2026, 12, 14, 23, 58, 0));
+}
+
 }  // namespace

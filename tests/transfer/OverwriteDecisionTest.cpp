@@ -87,7 +87,8 @@ TEST_F(OverwriteDecisionTest, DownloadOverAnExistingLocalFile) {
     remote.Name = "data.bin";
     remote.Path = "/data.bin";
     remote.Size = 10;
-    remote.Modified = LocalDateTimeFromTime(base).value();
+    // As a Unix listing gives it: the minute with 999 ms.
+    remote.Modified = LocalDateTimeFromTime(base).value() + 0.999 * kSecond;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         BeginOperation(2, TransferOperation::Download);
