@@ -252,6 +252,8 @@ bool DownloadEngine::GetFile(const std::string& remotePath, const std::string& l
         operation.SetResumeOffset(0);  // the bars start at 0
     const bool binary = !TheProgramSettings().IsTextFile(RemoteBaseName(remotePath));
     const bool result = context_.session.FTP_GET(remotePath, localPath, resume, binary, true, true);
+    if (!result)
+        operation.CountOnlyWhatMoved();
     operation.SetResuming(false);
     operation.SetCurrentFileTotal(0);
     return result;

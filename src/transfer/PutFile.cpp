@@ -72,6 +72,8 @@ bool PutFile(TransferContext& context, const std::string& localPath, const std::
         }
         resume = false;
     }
+    if (!done)
+        operation.CountOnlyWhatMoved();
     operation.SetResuming(false);
     operation.SetCurrentFileTotal(0);
     if (done && binary && session.Details().Check)

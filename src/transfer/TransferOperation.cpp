@@ -341,23 +341,44 @@ void TransferOperation::OnWorkEnd() {
     session_.NoteActivity();
     if (!active_ || currentFileTotal_ == 0)
         return;
+    fileMoved_ = resumeOffset_ + lastCount_;
     if (!session_.AbortRequested()) {
-        TProgressBar64& fileBar = *window_->progFile;
-        fileBar.SetValue64(currentFileTotal_);
-        fileBar.SetCaption(ProgressCaption(fileBar));
         bytesDone_ += currentFileTotal_;
-        if (totalSoFar_) {
-            SetTotalBar(BarColour::Blue, "So Far " + FormatSizeShort(static_cast<double>(bytesDone_)), 0, 100,
-                        BarText::Caption);
-        } else {
-            TProgressBar64& totalBar = *window_->progTotal;
-            totalBar.SetValue64(bytesDone_);
-            totalBar.SetCaption(ProgressCaption(totalBar));
-        }
+        ShowFileEnd(currentFileTotal_);
     }
     window_->SetActivity(false);
     currentFileTotal_ = 0;
     resuming_ = false;
+}
+
+void TransferOperation::SetCurrentFileTotal(std::int64_t bytes) {
+    currentFileTotal_ = bytes;
+    if (bytes == 0)
+        return;
+    fileStartBytes_ = bytesDone_;
+    fileMoved_ = 0;
+}
+
+void TransferOperation::CountOnlyWhatMoved() {
+    // Only a count the file's end made full is taken back; an abort never counted the file.
+    if (!active_ || bytesDone_ <= fileStartBytes_ + fileMoved_)
+        return;
+    bytesDone_ = fileStartBytes_ + fileMoved_;
+    ShowFileEnd(fileMoved_);
+}
+
+void TransferOperation::ShowFileEnd(std::int64_t fileBytes) {
+    TProgressBar64& fileBar = *window_->progFile;
+    fileBar.SetValue64(fileBytes);
+    fileBar.SetCaption(ProgressCaption(fileBar));
+    if (totalSoFar_) {
+        SetTotalBar(BarColour::Blue, "So Far " + FormatSizeShort(static_cast<double>(bytesDone_)), 0, 100,
+                    BarText::Caption);
+    } else {
+        TProgressBar64& totalBar = *window_->progTotal;
+        totalBar.SetValue64(bytesDone_);
+        totalBar.SetCaption(ProgressCaption(totalBar));
+    }
 }
 
 void TransferOperation::SetFullSpeed(bool checked) {

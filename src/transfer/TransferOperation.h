@@ -57,7 +57,10 @@ public:
     std::int64_t BytesDone() const { return bytesDone_; }
     void SetBytesDone(std::int64_t bytes) { bytesDone_ = bytes; }
     std::int64_t CurrentFileTotal() const { return currentFileTotal_; }
-    void SetCurrentFileTotal(std::int64_t bytes) { currentFileTotal_ = bytes; }
+    // A total other than 0 starts a file: what it moves is counted from here.
+    void SetCurrentFileTotal(std::int64_t bytes);
+    // The running file failed or was given up: both bars and the byte count keep only what moved.
+    void CountOnlyWhatMoved();
     std::int64_t ResumeOffset() const { return resumeOffset_; }
     void SetResumeOffset(std::int64_t bytes) { resumeOffset_ = bytes; }
     // The current file continues from the resume offset (its question was answered "&Resume").
@@ -119,6 +122,8 @@ private:
     void ShowProgress(std::int64_t count, std::int64_t position);
     void ShowRate(std::int64_t count, std::int64_t position);
     void ResetBars();
+    // The file bar at fileBytes and the total bar at the bytes done.
+    void ShowFileEnd(std::int64_t fileBytes);
     void SetBar(TProgressBar64& bar, BarColour colour, const std::string& caption, std::int64_t value,
                 std::int64_t maximum, BarText mode);
     // value " of " maximum in short sizes.
@@ -143,6 +148,8 @@ private:
     bool totalSoFar_ = false;  // the total bar shows only the bytes so far
     std::int64_t rateBase_ = 0;
     std::int64_t lastCount_ = 0;  // bytes of the running data transfer so far
+    std::int64_t fileStartBytes_ = 0;  // bytes done when the running file started
+    std::int64_t fileMoved_ = 0;       // what the running file holds after its last data transfer
     CPerfTimer rateTimer_;
     CRateMeter rateMeter_;
     CPerfTimer refreshTimer_;  // since the window last followed the running file

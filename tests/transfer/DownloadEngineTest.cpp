@@ -211,6 +211,9 @@ TEST_F(DownloadRulesTest, FullDiskNamesTheFileAndNeverReportsItDone) {
     const std::string partial = testenv::ReadFile(target);
     EXPECT_LT(partial.size(), content.size());
     EXPECT_EQ(partial, content.substr(0, partial.size()));
+    // Only what moved is counted: a disk of 1 MB took about that much, never the whole file.
+    EXPECT_GT(operation->BytesDone(), 0);
+    EXPECT_LT(operation->BytesDone(), static_cast<std::int64_t>(content.size()) / 2);
 }
 
 TEST_F(DownloadRulesTest, NamesThatLeaveTheChosenFolderAreRefused) {

@@ -219,6 +219,27 @@ TEST_F(TransferOperationTest, KnownTotalsFillBothBarsAndAdjustTotalRecaptions) {
     transfer->EndTransferOperation();
 }
 
+TEST_F(TransferOperationTest, FailedFileCountsOnlyWhatMoved) {
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    transfer->BeginTransferOperation(TransferOperation::Download, 3, 32 * kMiB, false, true);
+    // The disk filled after 2 MB of 30 MB; the client still ends the transfer.
+    Download(30 * kMiB, {kMiB, 2 * kMiB});
+    transfer->CountOnlyWhatMoved();
+    EXPECT_EQ(Window().progFile->Caption(), "2.0M of 30.0M");
+    EXPECT_EQ(Window().progTotal->Caption(), "2.0M of 32.0M");
+    EXPECT_EQ(transfer->BytesDone(), 2 * kMiB);
+
+    // A file refused before any data moved leaves the count alone, and so does a repeated call.
+    transfer->SetCurrentFileTotal(kMiB);
+    transfer->CountOnlyWhatMoved();
+    transfer->CountOnlyWhatMoved();
+    EXPECT_EQ(transfer->BytesDone(), 2 * kMiB);
+
+    Download(2 * kMiB, {2 * kMiB});
+    EXPECT_EQ(Window().progTotal->Caption(), "4.0M of 32.0M");
+    transfer->EndTransferOperation();
+}
+
 TEST_F(TransferOperationTest, WindowShowsTheRateAndTheTimeLeft) {
     std::int64_t nowMs = 0;
     transfer->UseClock([&nowMs] { return nowMs; }, 1000, [](int) {});
