@@ -118,6 +118,8 @@ public:
     void CollectSelection(CDataItemList& selection) const;
     // The one selected entry as listed (a link's Path is its target); none unless exactly one row is.
     const CDataItem* SelectedEntry() const;
+    // The folder the listed entries are in: a link's relative target starts from here.
+    const std::string& ListedFolder() const { return listedFolder_; }
 
     // ---- Sizes: RemoteSize.cpp ----
     void OnRemoteSize();

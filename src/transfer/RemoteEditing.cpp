@@ -5,6 +5,7 @@
 #include "config/Config.h"
 #include "config/ConfigStores.h"
 #include "config/DontOpen.h"
+#include "ftp/RemotePath.h"
 #include "facade/UiFacade.h"
 #include "local/LocalPane.h"
 #include "model/DataItem.h"
@@ -15,6 +16,7 @@
 #include "session/FtpSession.h"
 #include "transfer/DownloadEngine.h"
 #include "transfer/LocalNames.h"
+#include "transfer/RemoteListing.h"
 #include "transfer/TransferHooks.h"
 #include "transfer/TransferOperation.h"
 #include "transfer/TransferService.h"
@@ -53,6 +55,15 @@ std::string FolderPart(const std::string& path) {
     return slash == std::string::npos ? std::string("/") : path.substr(0, slash + 1);
 }
 
+// The entry with the absolute path of the file it stands for: a link's relative target starts from
+// the link's own folder, so the copy goes back there whatever folder is current by then.
+CDataItem WithSourcePath(const CDataItem& entry, const std::string& listedFolder) {
+    CDataItem source = entry;
+    if (entry.IsLink() && !entry.Path.empty() && entry.Path.front() != '/')
+        source.SetPath("", NormalRemotePath(listedFolder, entry.Path));
+    return source;
+}
+
 }  // namespace
 
 RemoteEditing::RemoteEditing(TransferService& service, RemotePane* remote, QObject* parent)
@@ -64,6 +75,10 @@ RemoteEditing::~RemoteEditing() {
 
 const CDataItem* RemoteEditing::SelectedEntry() const {
     return remote_ ? remote_->SelectedEntry() : nullptr;
+}
+
+CDataItem RemoteEditing::SelectedSource() const {
+    return WithSourcePath(*SelectedEntry(), remote_->ListedFolder());
 }
 
 bool RemoteEditing::RemoteOpenCheck() const {
@@ -95,6 +110,7 @@ void RemoteEditing::OnOpenRemote() {
         return;
     // A copy: bringing the connection up again lists the folder anew.
     const CDataItem entry = *SelectedEntry();
+    const CDataItem source = SelectedSource();
     if (!service_.Session().EnsureConnected())
         return;
     if (entry.IsFolder() || entry.IsParent()) {
@@ -107,7 +123,9 @@ void RemoteEditing::OnOpenRemote() {
                          FormatBytes(entry.Size) + " bytes)",
                      "Download and &Open", "&Don't Download"))
         return;
-    const std::string copy = FetchCopy(entry);
+    // A copy with unsent changes is opened as it is: a download would overwrite them.
+    const std::optional<std::string> edited = EditedCopyOf(source.Path);
+    const std::string copy = edited ? *edited : FetchCopy(source);
     if (copy.empty())
         return;
     if (Ui().OpenDocument(copy)) {
@@ -122,7 +140,7 @@ void RemoteEditing::OnOpenRemote() {
 void RemoteEditing::OnEditRemote() {
     if (service_.Session().Busy().IsBusy() || !RemoteEditCheck())
         return;
-    const CDataItem entry = *SelectedEntry();
+    const CDataItem entry = SelectedSource();
     if (!service_.Session().EnsureConnected())
         return;
     if (TheProgramSettings().PromptOpenRemote() &&
@@ -130,6 +148,11 @@ void RemoteEditing::OnEditRemote() {
                      "Download and edit this file (Size is " + FormatBytes(entry.Size) + " bytes)?",
                      "&Edit file", "&Cancel"))
         return;
+    if (const std::optional<std::string> edited = EditedCopyOf(entry.Path)) {
+        // Its editor shows the unsent changes: started again on the copy, it comes forward.
+        StartEditor(*edited);
+        return;
+    }
     const std::string copy = FetchCopy(entry);
     if (copy.empty())
         return;
@@ -177,6 +200,15 @@ std::string RemoteEditing::FetchCopy(const CDataItem& entry) {
     if (!existed)
         std::remove(copy.c_str());
     return {};
+}
+
+std::optional<std::string> RemoteEditing::EditedCopyOf(const std::string& remotePath) const {
+    for (const Watch& watch : watches_) {
+        const TEditorThread& thread = *watch.thread;
+        if (thread.RemotePath() == remotePath && FileStamp::Of(thread.LocalFile()) != thread.StartStamp())
+            return thread.LocalFile();
+    }
+    return std::nullopt;
 }
 
 RemoteEditing::Watch* RemoteEditing::FindWatch(std::uint64_t id) {
@@ -234,26 +266,39 @@ void RemoteEditing::ShowFinishedNotice(Watch& watch) {
 }
 
 bool RemoteEditing::SendBack(const std::string& localFile, const std::string& remotePath) {
-    if (!service_.Session().EnsureConnected())
+    FtpSession& session = service_.Session();
+    if (!session.EnsureConnected())
         return false;
     CDataItem entry;
     if (!entry.FromPath(localFile)) {
         ErrorBox("The edited file " + localFile + " cannot be read.");
         return false;
     }
+    const std::string shown = session.Details().CurrentFolder;
     bool sent = false;
     {
         const FilterShownOff filterOff(service_);
         const TransferHooks hooks;  // as for the download: the edited file itself goes back
         service_.Operation().BeginTransferOperation(TransferOperation::Upload, 1, entry.Size, false, true);
-        sent = UploadEngine({service_.Session(), service_.Operation(), hooks, remote_})
-                   .SendAFile(entry, remotePath, nullptr);
+        // Sent from inside the copy's own folder, whose full listing decides whether it is replaced.
+        const std::size_t slash = remotePath.rfind('/');
+        const bool entered =
+            slash == std::string::npos || session.FTP_CHDIR(slash == 0 ? "/" : remotePath.substr(0, slash), true);
+        const std::optional<FtpListing> listed = entered ? session.FTP_LIST("", true) : std::nullopt;
+        if (listed) {
+            const RemoteListing listing = RemoteListing::FromListing(listed->Entries, session.Details().CurrentFolder);
+            sent = UploadEngine({session, service_.Operation(), hooks, remote_})
+                       .SendAFile(entry, RemoteBaseName(remotePath), &listing);
+        }
         service_.Operation().EndTransferOperation();
     }
+    // Back to the folder the user was in, listed anew.
+    if (remote_)
+        remote_->ChangeRemoteFolder(shown, false, true);
+    else
+        session.FTP_CHDIR(shown, true);
     if (!sent)
         return false;
-    if (remote_)
-        remote_->RefreshRemoteList(true);
     service_.Operation().PlayCompletionSound();
     return true;
 }
@@ -276,6 +321,10 @@ void RemoteEditing::OnEditLocal(const std::vector<CDataItem*>& selected) {
         if (!target.isEmpty())
             file = target.toStdString();
     }
+    StartEditor(file);
+}
+
+void RemoteEditing::StartEditor(const std::string& file) {
     const std::string editor = TheProgramSettings().EditorCommand();
     const std::vector<std::string> line = EditorCommandLine(editor, file);
     if (line.empty() || !Ui().StartProcess({line.front(), {line.begin() + 1, line.end()}, {}})) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ public:
 private:
     // The one selected remote entry, or none.
     const CDataItem* SelectedEntry() const;
+    // A copy of the selected entry whose Path is the absolute remote path of the file it stands for.
+    CDataItem SelectedSource() const;
+    // The copy of remotePath that an editor has changed since it started; none when no such edit runs.
+    std::optional<std::string> EditedCopyOf(const std::string& remotePath) const;
+    // Starts the editor on a local file; no watch.
+    void StartEditor(const std::string& file);
     // Downloads entry into its temporary copy, the filter off; the copy's path, empty on failure.
     std::string FetchCopy(const CDataItem& entry);
     bool SendBack(const std::string& localFile, const std::string& remotePath);

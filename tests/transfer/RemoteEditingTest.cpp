@@ -255,6 +255,72 @@ TEST_F(RemoteEditingTest, SameNamedFilesFromTwoFoldersKeepTheirOwnCopies) {
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(RemoteEditingTest, LinkedFileGoesBackToItsTargetWhateverFolderIsCurrent) {
+    for (const char* folder : {"edit1", "edit2"})
+        fs::create_directory(server->localFolder + "/" + folder);
+    std::ofstream(server->localFolder + "/edit1/e.txt") << "another e.txt\n";
+    std::ofstream(server->localFolder + "/edit2/e.txt") << "two\n";
+    fs::create_symlink("e.txt", server->localFolder + "/edit2/lnk.txt");
+    TheProgramSettings().SetPromptOpenRemote(false);
+    TheProgramSettings().SetPromptROW(true);  // the overwrite question must describe the target
+    UseEditor(HeldEditor());
+    Connect();
+    pane->ChangeRemoteFolder("/edit2");
+    Select("lnk.txt");
+    Editing().OnEditRemote();
+    ASSERT_EQ(Editing().WatchCount(), 1u);
+    const std::string copy = Copies().back();
+    EXPECT_EQ(testenv::ReadFile(copy), "two\n");
+
+    pane->ChangeRemoteFolder("/edit1");
+    ui.QueuePrompt(TPromptForm::ResultYes);  // "&Upload"
+    ui.QueuePrompt(TPromptForm::ResultYes);  // overwrite
+    LetEditorsGo();
+    ASSERT_TRUE(WaitFor([this] { return Editing().WatchCount() == 0 && Prompts().size() == 2; }));
+    EXPECT_EQ(Prompts()[0].text, "Upload the modified file 'e.txt' to '/edit2/'?");
+    EXPECT_EQ(Prompts()[1].caption, "File exists on remote system");
+    EXPECT_NE(Prompts()[1].text.find("Remote file: size=4 bytes"), std::string::npos) << Prompts()[1].text;
+    EXPECT_EQ(Remote("edit2/e.txt"), "edited " + copy + "\n");
+    EXPECT_EQ(Remote("edit1/e.txt"), "another e.txt\n");
+    EXPECT_TRUE(fs::is_symlink(server->localFolder + "/edit2/lnk.txt"));
+    // The user stays where they were.
+    EXPECT_EQ(session->Details().CurrentFolder, "/edit1");
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(RemoteEditingTest, OpeningAgainNeverOverwritesUnsentChanges) {
+    std::ofstream(server->localFolder + "/notes.txt") << "original\n";
+    TheProgramSettings().SetPromptOpenRemote(false);
+    // Saves at once, then stays open until the test lets it go.
+    UseEditor("printf 'saved\\n' > \"$1\"; while [ ! -e '" + scripts + "/go' ]; do sleep 0.05; done");
+    Connect();
+    Select("notes.txt");
+    Editing().OnEditRemote();
+    const std::string copy = Copies().back();
+    ASSERT_TRUE(WaitFor([&] { return testenv::ReadFile(copy) == "saved\n"; }));
+
+    // Edit and Open again bring the changed copy forward as it is.
+    Select("notes.txt");
+    Editing().OnEditRemote();
+    EXPECT_EQ(testenv::ReadFile(copy), "saved\n");
+    const std::vector<UiScript::Event> started = ui.EventsOf(UiScript::Kind::Process);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].choices, std::vector<std::string>{copy});
+    Editing().OnOpenRemote();
+    const std::vector<UiScript::Event> opened = ui.EventsOf(UiScript::Kind::OpenDocument);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].text, copy);
+    EXPECT_EQ(testenv::ReadFile(copy), "saved\n");
+    EXPECT_EQ(Editing().WatchCount(), 1u);
+
+    // The one watch offers the changes when the editor closes.
+    ui.QueuePrompt(TPromptForm::ResultYes);
+    LetEditorsGo();
+    ASSERT_TRUE(WaitFor([this] { return Editing().WatchCount() == 0 && Prompts().size() == 1; }));
+    EXPECT_EQ(Remote("notes.txt"), "saved\n");
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(RemoteEditingTest, DisconnectEndsTheWatchesAndLeavesTheEditorsAlone) {
     std::ofstream(server->localFolder + "/notes.txt") << "original\n";
     std::ofstream(server->localFolder + "/other.txt") << "other\n";
