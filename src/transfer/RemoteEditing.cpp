@@ -5,8 +5,8 @@
 #include "config/Config.h"
 #include "config/ConfigStores.h"
 #include "config/DontOpen.h"
-#include "ftp/RemotePath.h"
 #include "facade/UiFacade.h"
+#include "ftp/RemotePath.h"
 #include "local/LocalPane.h"
 #include "model/DataItem.h"
 #include "model/SizeText.h"
@@ -282,11 +282,12 @@ bool RemoteEditing::SendBack(const std::string& localFile, const std::string& re
         service_.Operation().BeginTransferOperation(TransferOperation::Upload, 1, entry.Size, false, true);
         // Sent from inside the copy's own folder, whose full listing decides whether it is replaced.
         const std::size_t slash = remotePath.rfind('/');
-        const bool entered =
-            slash == std::string::npos || session.FTP_CHDIR(slash == 0 ? "/" : remotePath.substr(0, slash), true);
+        const std::string folder = slash == 0 ? std::string("/") : remotePath.substr(0, slash);
+        const bool entered = slash == std::string::npos || session.FTP_CHDIR(folder, true);
         const std::optional<FtpListing> listed = entered ? session.FTP_LIST("", true) : std::nullopt;
         if (listed) {
-            const RemoteListing listing = RemoteListing::FromListing(listed->Entries, session.Details().CurrentFolder);
+            const RemoteListing listing =
+                RemoteListing::FromListing(listed->Entries, session.Details().CurrentFolder);
             sent = UploadEngine({session, service_.Operation(), hooks, remote_})
                        .SendAFile(entry, RemoteBaseName(remotePath), &listing);
         }

@@ -55,8 +55,9 @@ TEST(DecodeDateTime, CutsTheMillisecondsOff) {
         const std::optional<DateTimeParts> parts =
             DecodeDateTime(EncodeDateTime(year, month, day, hour, minute, second, millisecond));
         ASSERT_TRUE(parts.has_value()) << year;
-        EXPECT_EQ(std::make_tuple(parts->year, parts->month, parts->day, parts->hour, parts->minute, parts->second),
-                  std::make_tuple(year, month, day, hour, minute, second))
+        EXPECT_EQ(
+            std::make_tuple(parts->year, parts->month, parts->day, parts->hour, parts->minute, parts->second),
+            std::make_tuple(year, month, day, hour, minute, second))
             << year << "-" << month << "-" << day << " " << hour << ":" << minute << ":" << second << "."
             << millisecond;
     }
