@@ -46,6 +46,8 @@ FtpSession::FtpSession(QObject* parent) : QObject(parent) {
             aliveCheckTimer_->stop();
         else if (connected_)
             aliveCheckTimer_->start();
+        if (!busy)
+            folderCache_.Clear();  // listings are kept for one operation only
     });
 
     ftp_.SetHandlers(ClientHandlers());
@@ -90,6 +92,7 @@ SocketWaitPolicy FtpSession::NetworkWaitPolicy() {
 
 void FtpSession::Open(const ConnectionDetails& details) {
     details_ = details;
+    gaveUp_ = false;
     Connect();
 }
 
@@ -296,6 +299,7 @@ void FtpSession::ShowConnectionState(bool connected) {
         ftp_.Disconnect();
     SetStatusText(1, "Disconnected");
     linkList_.ClearLinks();
+    folderCache_.Clear();
     loggedIn_ = false;
 }
 
@@ -368,6 +372,8 @@ bool FtpSession::EnsureConnected() {
         return true;
     if (abandoned_ && busy_.IsBusy())
         return false;  // the program is closing
+    if (gaveUp_)
+        return ftp_.Connected();
     if (!CheckConnectionAlive(true)) {
         const bool waitMode = busy_.NetworkWaitMode();
         Connect();
