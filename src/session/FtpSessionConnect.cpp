@@ -92,7 +92,6 @@ SocketWaitPolicy FtpSession::NetworkWaitPolicy() {
 
 void FtpSession::Open(const ConnectionDetails& details) {
     details_ = details;
-    gaveUp_ = false;
     Connect();
 }
 
@@ -150,6 +149,7 @@ void FtpSession::Connect() {
     }
     emit connectStarted();
     abandoned_ = false;
+    gaveUp_ = false;  // only the user's own connect gets here after giving up
     busy_.Begin(false);
 
     std::string failure;
