@@ -1,9 +1,6 @@
 #include "ftp/RemotePath.h"
 
-#include "app/TextTrim.h"
-
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -12,15 +9,6 @@ std::string WithoutTrailingSlash(std::string path) {
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
-}
-
-// A glob character kept in a pattern stands for itself only by accident ("[1]" matches "1"),
-// so each becomes "?", which matches any one character.
-std::string GlobSafe(std::string text) {
-    for (char& c : text)
-        if (std::string_view("*?[]{}\\").find(c) != std::string_view::npos)
-            c = '?';
-    return text;
 }
 
 }  // namespace
@@ -78,16 +66,4 @@ std::string NormalRemotePath(const std::string& base, const std::string& path) {
     for (const std::string& step : steps)
         normal += "/" + step;
     return normal.empty() ? "/" : normal;
-}
-
-std::string ListPatternFor(const std::string& name) {
-    const std::size_t blank = name.find(' ');
-    if (blank == std::string::npos)
-        return name;
-    // The extension closes the pattern only when it comes after the last blank ("Vol. 2" has
-    // none); otherwise the text after the last blank does, so the pattern matches the name.
-    const std::string lastPart = name.substr(name.rfind(' ') + 1);
-    const std::string extension = ExtensionOf(name);
-    const std::string tail = extension.find(' ') == std::string::npos ? extension : lastPart;
-    return GlobSafe(name.substr(0, blank)) + "*" + GlobSafe(tail);
 }

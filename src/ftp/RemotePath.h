@@ -20,7 +20,3 @@ std::string RemoteChildPath(const std::string& folder, const std::string& name);
 // An absolute path with "." and ".." steps worked out ("/a/b/../c" gives "/a/c"); a relative one
 // is taken from base first.
 std::string NormalRemotePath(const std::string& base, const std::string& path);
-
-// What to list to find one name: a name with a blank is asked for by a wildcard
-// ("my file.txt" -> "my*.txt"), since some servers split LIST arguments at blanks.
-std::string ListPatternFor(const std::string& name);

@@ -3,7 +3,6 @@
 
 #include "config/Config.h"
 #include "facade/UiFacade.h"
-#include "ftp/ListingParser.h"
 #include "ftp/RemotePath.h"
 #include "model/DataItem.h"
 #include "model/FileListView.h"
@@ -12,8 +11,6 @@
 #include "session/FtpSession.h"
 
 #include <QStandardItem>
-
-#include <set>
 
 namespace {
 
@@ -87,8 +84,18 @@ void RemotePane::OnRenameRemote() {
         if (!answer || answer->empty() || *answer == name)
             return;
         newName = *answer;
-        if (!TheProgramSettings().PromptROW() || !session_.FTP_Exists(newName, nullptr))
+        if (!TheProgramSettings().PromptROW())
             break;
+        const RemotePresence presence = session_.FTP_Exists(newName, nullptr);
+        if (presence == RemotePresence::Absent)
+            break;
+        if (presence == RemotePresence::Unknown) {
+            if (AskQuestion("Rename", "Whether \"" + newName + "\" already exists could not be checked.\nRename '" +
+                                          name + "' anyway?",
+                            "&Rename", "&Cancel"))
+                break;
+            return;
+        }
         ErrorBox("File \"" + newName + "\" already exists!");
     }
     session_.Busy().Begin();
@@ -104,21 +111,21 @@ void RemotePane::MoveRemoteItems(const std::string& target, const CDataItemList&
     session_.Busy().Begin();
     const std::string here = session_.Details().CurrentFolder;
     const std::string folder = WithoutTrailingSlash(target) + "/";
-    // What the target already holds: a rename onto one of those names would replace it unasked.
-    std::set<std::string> taken;
-    if (session_.FTP_CHDIR(target, false)) {
-        if (const std::optional<FtpListing> listing = session_.FTP_LIST("", false))
-            for (const ListingEntry& entry : listing->Entries)
-                taken.insert(entry.Name);
-        session_.FTP_CHDIR(here, true);
-    }
     for (const auto& item : selection) {
         if (item->IsParent())
             continue;
-        if (taken.count(item->Name) &&
+        // What the target already holds would be replaced unasked; the target is listed once for all items.
+        const RemotePresence presence = session_.FTP_Exists(folder + item->Name, nullptr);
+        if (presence == RemotePresence::Present &&
             !AskQuestion("Moving Remote Files",
                          "\"" + item->Name + "\" already exists in " + target + ".\nReplace it?", "&Replace",
                          "&Skip"))
+            continue;
+        if (presence == RemotePresence::Unknown &&
+            !AskQuestion("Moving Remote Files",
+                         "Whether \"" + item->Name + "\" already exists in " + target +
+                             " could not be checked.\nMove it anyway?",
+                         "&Move", "&Skip"))
             continue;
         if (!session_.FTP_REN(item->Name, folder + item->Name, true))
             break;
@@ -137,7 +144,7 @@ std::string RemotePane::NewRemoteFolder(const std::string& parentPath, bool refr
         return {};
     session_.Busy().Begin();
     std::string made;
-    if (session_.FTP_MKDIR(parentPath.empty() ? *name : RemoteChildPath(parentPath, *name), true)) {
+    if (session_.FTP_MKDIR(parentPath.empty() ? *name : RemoteChildPath(parentPath, *name), true, true)) {
         made = *name;
         if (refresh)
             RefreshRemoteList(true);

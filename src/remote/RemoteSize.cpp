@@ -11,6 +11,20 @@
 #include <QAction>
 #include <QLabel>
 
+namespace {
+
+// A count that could not finish says how much it could not see instead of passing for the total.
+QString TotalSizeText(const SizeTotals& totals, bool connectionLost) {
+    const QString counted =
+        QString::number(totals.files) + " files: " + QString::fromStdString(FormatSizeShort(totals.bytes));
+    if (totals.unreadFolders > 0)
+        return "at least " + counted + " (" + QString::number(totals.unreadFolders) +
+               (totals.unreadFolders == 1 ? " folder" : " folders") + " not read)";
+    return connectionLost ? "at least " + counted + " (connection lost)" : counted;
+}
+
+}  // namespace
+
 void RemotePane::OnRemoteSize() {
     if (IsBusy())
         return;
@@ -24,7 +38,7 @@ void RemotePane::OnRemoteSize() {
     if (selection.Count() > 0) {
         PreCalculate(session_, selection, totals, true);
     } else {
-        // Everything listed; a folder that cannot be walked ends the count.
+        // Everything listed.
         for (const auto& item : entries_) {
             if (!session_.Client().Connected())
                 break;
@@ -35,16 +49,14 @@ void RemotePane::OnRemoteSize() {
                 ++totals.folders;
                 // A link is walked through itself: its target may be a path only the server's disk knows.
                 const std::string path = item->IsLink() ? RemoteChildPath(listedFolder_, item->Name) : item->Path;
-                if (!FTP_DirSize(session_, path, totals))
-                    break;
+                FTP_DirSize(session_, path, totals);  // a folder it cannot read is counted as such
             }
             if (session_.AbortRequested())
                 break;
         }
     }
     if (!session_.AbortRequested())
-        totalSize_->setText(QString::number(totals.files) +
-                            " files: " + QString::fromStdString(FormatSizeShort(totals.bytes)));
+        totalSize_->setText(TotalSizeText(totals, !session_.Client().Connected()));
     session_.SetAbortRequested(false);
     session_.Busy().End();
     Action(Command::Size)->setEnabled(session_.Client().Connected());

@@ -26,10 +26,13 @@ public:
         session_.SetTransferMode(true);
         if (!chain.MayDescend()) {
             LOG("Error: folders nested deeper than %d levels at '%s'", WalkGuard::MaxDepth, path.c_str());
+            ++totals_.unreadFolders;
             return false;
         }
-        if (!session_.FTP_CHDIR(path, false))
+        if (!session_.FTP_CHDIR(path, false)) {
+            ++totals_.unreadFolders;
             return false;
+        }
         const std::string here = session_.Details().CurrentFolder;
         chain.Enter(here);
         Action("Counting", path);
@@ -42,11 +45,17 @@ public:
                     break;
                 Count(entry, here, chain, descents);
             }
+        } else {
+            ++totals_.unreadFolders;
         }
+        // A folder that cannot be read ends only its own branch: its siblings are still counted.
         for (const std::string& folder : descents) {
-            if (session_.AbortRequested() || !result)
+            if (session_.AbortRequested() || !session_.Client().Connected()) {
+                result = false;
                 break;
-            result = Walk(folder, chain);
+            }
+            if (!Walk(folder, chain))
+                result = false;
         }
         chain.Leave();
         if (session_.AbortRequested()) {
@@ -66,7 +75,9 @@ private:
             if (session_.FTP_TESTDIR(here, entry.Name)) {
                 ++totals_.folders;
                 // A link back to a folder on the way down would be walked for ever.
-                const std::string targetPath = NormalRemotePath(here, target);
+                const std::string targetPath = LinkedFolder(here, target, [this, &here](const std::string& path) {
+                    return session_.FTP_TESTDIR(here, path);
+                });
                 if (chain.LeadsBack(targetPath))
                     LOG("Link '%s' leads back to '%s': not walked", entry.Name.c_str(), targetPath.c_str());
                 else

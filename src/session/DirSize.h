@@ -12,6 +12,7 @@ struct SizeTotals {
     int files = 0;
     double bytes = 0;
     bool unsizedFolders = false;  // folders met but not walked
+    int unreadFolders = 0;        // folders that could not be entered or listed, or lay too deep
 };
 
 // What a walk reports while it runs; a walk without one shows nothing.
@@ -20,9 +21,10 @@ struct SizeProgress {
     std::function<void(double bytes)> Counted;  // after each listed item
 };
 
-// Walks one remote folder tree and adds what lies below it to totals. False when a folder
-// could not be entered or listed, or the walk was aborted. The server's folder is the same
-// afterwards as before.
+// Walks one remote folder tree and adds what lies below it to totals. A folder that cannot be entered
+// or listed (or lies too deep) ends only its own branch and is counted in unreadFolders. False when
+// the count is not whole: such a folder was met or the walk was aborted. The server's folder is the
+// same afterwards as before.
 bool FTP_DirSize(FtpSession& session, const std::string& path, SizeTotals& totals,
                  const SizeProgress* progress = nullptr);
 

@@ -4,6 +4,7 @@
 #include "ftp/FtpClient.h"
 #include "model/LinkList.h"
 #include "session/BusyMark.h"
+#include "session/RemoteFolderCache.h"
 #include "session/ServerLogText.h"
 
 #include <QObject>
@@ -26,6 +27,9 @@ struct FtpListing {
     std::vector<std::string> Lines;
     ListingEntries Entries;
 };
+
+// What a full listing of its folder says of a remote name; Unknown when no listing could be had.
+enum class RemotePresence { Absent, Present, Unknown };
 
 // The session with the server of the definition in use: the protocol client,
 // the logged-in state, the alive check, connect/login/reconnect and every FTP
@@ -104,13 +108,18 @@ public:
                  bool overwrite, bool report);
     // LIST when details, else NLST; nothing when the listing failed.
     std::optional<FtpListing> FTP_LIST(const std::string& path, bool report, bool details = true);
-    bool FTP_Exists(const std::string& name, CDataItem* item);
+    // name in the current folder, or a path; item gets its entry when it is there.
+    RemotePresence FTP_Exists(const std::string& name, CDataItem* item);
+    // False also when the date could not be had.
     bool FTP_FileDateTime(const std::string& name, double& date);
+    // The running operation changed path on the server: the next look-up of it lists its folder again.
+    void NoteRemoteChange(const std::string& path);
     bool FTP_CWD(std::string& folder, bool report);
     bool FTP_CHDIR(const std::string& path, bool report);
     bool FTP_RMDIR(const std::string& path, bool report);
     bool FTP_DELETE(const std::string& path, bool report);
-    bool FTP_MKDIR(const std::string& path, bool report);
+    // An existing folder counts as made unless mustBeNew, when it is reported as already there.
+    bool FTP_MKDIR(const std::string& path, bool report, bool mustBeNew = false);
     bool FTP_REN(const std::string& oldName, const std::string& newName, bool report);
     bool FTP_SITE(const std::string& command, bool report);
     bool FTP_SendCommand(const std::string& line, bool report);
@@ -174,16 +183,21 @@ private:
                                   const std::function<void()>& step);
     std::int64_t FTP_SIZE1(const std::string& path, bool report);
     std::int64_t FTP_SIZE2(const std::string& path);
+    // The entry of path from a full listing of its folder (FtpSessionLookup.cpp).
+    RemotePresence LookUpRemoteName(const std::string& path, ListingEntry* found);
+    // The listing of folderPart ("" for the current folder), kept for the running operation.
+    const ListingEntries* FolderListing(const std::string& folderPart, const std::string& name, bool withHidden);
+    std::string AbsoluteRemoteFolder(const std::string& folderPart) const;
     // Back into remoteFolder after a test left it, else into CurrentFolder; failing both, the connection closes.
     bool ReturnToFolder(const std::string& remoteFolder);
     // Whether a folder can be entered, without leaving the server's current folder.
     bool FolderIsThere(const std::string& remotePath);
-    const ListingEntry* ListOneName(const std::string& name, bool matchCase);
 
     ConnectionDetails details_;
     FtpClient ftp_;
     BusyMark busy_;
     TLinkList linkList_;  // which remote links are folders, per connection
+    RemoteFolderCache folderCache_;  // while an operation runs
     QTimer* aliveCheckTimer_ = nullptr;
     QTimer* abortTimer_ = nullptr;  // abort follow-up of a transfer
     bool connected_ = false;
@@ -192,6 +206,7 @@ private:
     bool abortRequested_ = false;
     bool abortSent_ = false;
     bool abandoned_ = false;
+    bool gaveUp_ = false;  // the user gave up after connection trouble: no reconnection until a connect
     std::int64_t lastActivityMs_ = 0;
     double localZoneOffset_ = 0;
     std::vector<std::string> welcomeLines_;

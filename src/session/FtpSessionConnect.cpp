@@ -46,6 +46,8 @@ FtpSession::FtpSession(QObject* parent) : QObject(parent) {
             aliveCheckTimer_->stop();
         else if (connected_)
             aliveCheckTimer_->start();
+        if (!busy)
+            folderCache_.Clear();  // listings are kept for one operation only
     });
 
     ftp_.SetHandlers(ClientHandlers());
@@ -147,6 +149,7 @@ void FtpSession::Connect() {
     }
     emit connectStarted();
     abandoned_ = false;
+    gaveUp_ = false;  // only the user's own connect gets here after giving up
     busy_.Begin(false);
 
     std::string failure;
@@ -296,6 +299,7 @@ void FtpSession::ShowConnectionState(bool connected) {
         ftp_.Disconnect();
     SetStatusText(1, "Disconnected");
     linkList_.ClearLinks();
+    folderCache_.Clear();
     loggedIn_ = false;
 }
 
@@ -368,6 +372,8 @@ bool FtpSession::EnsureConnected() {
         return true;
     if (abandoned_ && busy_.IsBusy())
         return false;  // the program is closing
+    if (gaveUp_)
+        return ftp_.Connected();
     if (!CheckConnectionAlive(true)) {
         const bool waitMode = busy_.NetworkWaitMode();
         Connect();

@@ -8,7 +8,6 @@
 #include "facade/UiFacade.h"
 #include "ftp/FtpErrors.h"
 #include "ftp/RemotePath.h"
-#include "model/DataItem.h"
 #include "session/ServerLogText.h"
 #include "session/WrapperTexts.h"
 
@@ -67,7 +66,9 @@ bool FtpSession::AskRetry(const std::string& caption, const std::string& errorMe
         return false;
     if (AskQuestion(caption, ConnectionTroubleRetryMessage(errorMessage), "&Retry", "&Give up"))
         return true;
-    // Giving up ends the session even inside a running operation, where the command would refuse.
+    // Giving up ends the session even inside a running operation, where the command would refuse, and
+    // nothing brings it back but the user's own connect.
+    gaveUp_ = true;
     Disconnect();
     return false;
 }
@@ -264,41 +265,6 @@ std::optional<FtpListing> FtpSession::FTP_LIST(const std::string& path, bool rep
     return listing;
 }
 
-const ListingEntry* FtpSession::ListOneName(const std::string& name, bool matchCase) {
-    ftp_.DiscardPendingReplies();
-    SetTransferMode(false);
-    ftp_.List(nullptr, ListArgument(details_.ListOptions, ListPatternFor(name)), true);
-    for (const ListingEntry& entry : ftp_.DirectoryListing())
-        if (matchCase ? entry.Name == name : AsciiUpper(entry.Name) == AsciiUpper(name))
-            return &entry;
-    return nullptr;
-}
-
-bool FtpSession::FTP_Exists(const std::string& name, CDataItem* item) {
-    LOG("Exists (%s)", name.c_str());
-    try {
-        const ListingEntry* entry = ListOneName(name, true);
-        if (entry && item)
-            item->FromListingEntry(*entry, details_.CurrentFolder);  // SetPath adds the separator
-        return entry != nullptr;
-    } catch (const std::exception& error) {
-        LOG_EXCEPTION(error);
-        return false;
-    }
-}
-
-bool FtpSession::FTP_FileDateTime(const std::string& name, double& date) {
-    LOG("FileDateTime (%s)", name.c_str());
-    try {
-        const ListingEntry* entry = ListOneName(name, false);
-        if (entry)
-            date = entry->Modified;
-        return entry != nullptr;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 bool FtpSession::FTP_CWD(std::string& folder, bool report) {
     LOG("CWD ...");
     bool read = false;
@@ -328,6 +294,7 @@ bool FtpSession::FTP_CHDIR(const std::string& path, bool report) {
 
 bool FtpSession::FTP_RMDIR(const std::string& path, bool report) {
     LOG("Rmdir (%s)", path.c_str());
+    NoteRemoteChange(path);
     for (int attempt = 0;;) {
         try {
             ftp_.DiscardPendingReplies();
@@ -356,6 +323,7 @@ bool FtpSession::FTP_RMDIR(const std::string& path, bool report) {
 
 bool FtpSession::FTP_DELETE(const std::string& path, bool report) {
     LOG("Delete (%s)", path.c_str());
+    NoteRemoteChange(path);
     for (int attempt = 0;;) {
         try {
             ftp_.DiscardPendingReplies();
@@ -385,8 +353,9 @@ bool FtpSession::FTP_DELETE(const std::string& path, bool report) {
     }
 }
 
-bool FtpSession::FTP_MKDIR(const std::string& path, bool report) {
+bool FtpSession::FTP_MKDIR(const std::string& path, bool report, bool mustBeNew) {
     LOG("Mkdir (%s)", path.c_str());
+    NoteRemoteChange(path);
     try {
         ftp_.DiscardPendingReplies();
         ftp_.MakeDir(path);
@@ -398,6 +367,8 @@ bool FtpSession::FTP_MKDIR(const std::string& path, bool report) {
         // Servers give the same 550 for "exists" and for a missing parent; only the folder itself can tell.
         if (verdict.created && !FolderIsThere(path))
             verdict = {false, error.what()};
+        else if (verdict.created && mustBeNew)
+            verdict = {false, "A folder named \"" + RemoteBaseName(path) + "\" already exists."};
         if (!verdict.message.empty())
             FTP_Error("MakeDir failed", verdict.message);
         return verdict.created;
@@ -410,6 +381,8 @@ bool FtpSession::FTP_MKDIR(const std::string& path, bool report) {
 
 bool FtpSession::FTP_REN(const std::string& oldName, const std::string& newName, bool report) {
     LOG("Rename from(%s) to(%s)", oldName.c_str(), newName.c_str());
+    NoteRemoteChange(oldName);
+    NoteRemoteChange(newName);
     try {
         ftp_.DiscardPendingReplies();
         ftp_.Rename(oldName, newName);
@@ -489,22 +462,6 @@ std::int64_t FtpSession::FTP_SIZE1(const std::string& path, bool report) {
             FTP_Error("Could not fetch file size", error.what());
         return -1;
     }
-}
-
-std::int64_t FtpSession::FTP_SIZE2(const std::string& path) {
-    LOG("FTP_SIZE2 (%s)", path.c_str());
-    try {
-        const std::string wanted = AsciiUpper(RemoteBaseName(path));
-        ftp_.DiscardPendingReplies();
-        SetTransferMode(false);
-        ftp_.List(nullptr, ListArgument(details_.ListOptions, ListPatternFor(path)), true);
-        for (const ListingEntry& entry : ftp_.DirectoryListing())
-            if (AsciiUpper(RemoteBaseName(entry.Name)) == wanted)
-                return entry.Size;
-    } catch (const std::exception& error) {
-        LOG_EXCEPTION(error);
-    }
-    return -1;
 }
 
 std::int64_t FtpSession::FTP_SIZE(const std::string& path, bool report) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,10 @@ public:
 private:
     std::vector<std::string> path_;
 };
+
+// The folder a link to a folder leads to, as the server shows it: the link's target worked out against
+// the link's folder. Servers that show only a part of their disk (chrooted ones, pyftpdlib) list an
+// absolute target by its path on the disk: when the server cannot enter that path, the folder is the
+// longest tail of it that canEnter allows ("/" at the least: the link leads to the top).
+std::string LinkedFolder(const std::string& linkFolder, const std::string& target,
+                         const std::function<bool(const std::string& path)>& canEnter);

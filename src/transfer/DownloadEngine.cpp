@@ -65,7 +65,7 @@ void DownloadEngine::DownloadSelection(const CDataItemList& selection, const std
                                 },
                                 nullptr};
     PreCalculate(session, selection, totals, TheProgramSettings().PreCalcSize(), &progress);
-    bool totalUnknown = totals.unsizedFolders;
+    bool totalUnknown = totals.unsizedFolders || totals.unreadFolders > 0;
     if (operation.AbortRequested() &&
         AskQuestion("Confirmation",
                     "Parvane was interrupted while determining the total data transfer size. Do you want to continue "
@@ -176,7 +176,8 @@ void DownloadEngine::ReadFolder(CDataItemList& entries, const std::string& here,
             const std::string target = listed.LinkTarget.empty() ? listed.Name : listed.LinkTarget;
             item->SetPath(here, listed.Name);
             item->Flags = CDataItem::LinkFlag | (isFolder ? CDataItem::FolderFlag : CDataItem::FileFlag);
-            if (isFolder && walk.LeadsBack(NormalRemotePath(here, target))) {
+            const auto canEnter = [&session, &here](const std::string& path) { return session.FTP_TESTDIR(here, path); };
+            if (isFolder && walk.LeadsBack(LinkedFolder(here, target, canEnter))) {
                 LOG("Link '%s' leads back to '%s': not walked", listed.Name.c_str(), target.c_str());
                 continue;
             }

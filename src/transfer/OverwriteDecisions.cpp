@@ -97,8 +97,8 @@ bool OverwriteDecisions::DecideLocalTarget(const CDataItem* remote, const std::s
     return answer;
 }
 
-bool OverwriteDecisions::DecideRemoteTarget(std::int64_t localSize, double localTime, const std::string& remoteName,
-                                            bool compressed, const RemoteListing* listing) {
+bool OverwriteDecisions::DecideRemoteTarget(std::int64_t localSize, double localTime, const std::string& target,
+                                            const RemoteListing* listing) {
     asked_ = false;
     if (hooks_.SkipsOverwritePrompt(true))
         return true;
@@ -106,17 +106,26 @@ bool OverwriteDecisions::DecideRemoteTarget(std::int64_t localSize, double local
     const OverwriteAnswers standing = operation_.StandingAnswers();
     if (standing.overwriteAll || !settings.PromptROW())
         return true;
-    const std::string target = remoteName + (compressed ? ".zip" : "");
     CDataItem asked;
-    const CDataItem* existing = nullptr;
-    if (listing)
-        existing = listing->Find(target);
-    else if (session_.FTP_Exists(target, &asked))
-        existing = &asked;
-    if (!existing)
+    const CDataItem* existing = listing ? listing->Find(target) : nullptr;
+    // A listing may leave hidden names out; the server is asked about those.
+    RemotePresence presence = existing ? RemotePresence::Present : RemotePresence::Absent;
+    if (!existing && (!listing || (!target.empty() && target.front() == '.')))
+        presence = session_.FTP_Exists(target, &asked);
+    if (presence == RemotePresence::Absent)
         return true;
     if (standing.skipAll)
         return false;
+    if (presence == RemotePresence::Unknown) {
+        Ui().Beep();
+        return Ask("File may exist on remote system",
+                   "Warning, whether the file \"" + target +
+                       "\" already exists on the remote system could not be checked.\n\nLocal  file: " +
+                       FileLine(localSize, localTime) + "\n",
+                   false);
+    }
+    if (!existing)
+        existing = &asked;
     const double remoteTime = CorrectedRemoteTime(existing->Modified);
     if (settings.PromptROWNewer() && !(WholeSeconds(remoteTime) + 1 > WholeSeconds(localTime)))
         return true;

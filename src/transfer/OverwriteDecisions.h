@@ -17,9 +17,9 @@ public:
 
     // A download to localPath; remote is the file on the server, none for a file a zip would unpack to.
     bool DecideLocalTarget(const CDataItem* remote, const std::string& localPath);
-    // An upload of a file of this size and time under remoteName (+ ".zip" when compressed), looked up
-    // in listing when given, else on the server.
-    bool DecideRemoteTarget(std::int64_t localSize, double localTime, const std::string& remoteName, bool compressed,
+    // An upload of a file of this size and time under target, the name as sent, looked up in listing when
+    // given, else on the server. A target whose existence cannot be checked is asked about.
+    bool DecideRemoteTarget(std::int64_t localSize, double localTime, const std::string& target,
                             const RemoteListing* listing);
     // The question of the last decision was answered "&Resume": only then does that file resume.
     bool ResumeChosen() const;

@@ -56,6 +56,7 @@ bool PutFile(TransferContext& context, const std::string& localPath, const std::
         if (!resume)
             operation.SetResumeOffset(0);  // the bars start at 0
         done = session.FTP_PUT(localPath, remoteName, operation.ResumeOffset(), binary, true);
+        session.NoteRemoteChange(remoteName);
         if (done || operation.AbortRequested())
             break;
         const bool again =

@@ -177,9 +177,10 @@ bool UploadEngine::SendAFile(const CDataItem& entry, const std::string& remoteNa
     operation.SetResumeOffset(0);
     const int line = operation.AddReportLine(entry.FileName(), false);
     const bool compress = hooks.Compressing() && !IsZipName(entry.FileName());
-    const std::string target = remoteName + (compress ? ".zip" : "");
+    // Every check is made against the name that is sent: the filter may change its letter case.
+    const std::string uploadName = UploadName(remoteName + (compress ? ".zip" : ""));
     if (hooks.FilterOn(true) &&
-        !hooks.AcceptsUpload(entry, listing ? listing->Find(target) : nullptr, target)) {
+        !hooks.AcceptsUpload(entry, listing ? listing->Find(uploadName) : nullptr, uploadName)) {
         if (settings.PreCalcSize())
             operation.AdjustTotal(-entry.Size);
         return !operation.AbortRequested();
@@ -194,11 +195,10 @@ bool UploadEngine::SendAFile(const CDataItem& entry, const std::string& remoteNa
             operation.GrowTotal(sent.Size - entry.Size);
     }
     if (!failed) {
-        if (!decisions_.DecideRemoteTarget(sent.Size, sent.Modified, remoteName, compress, listing)) {
+        if (!decisions_.DecideRemoteTarget(sent.Size, sent.Modified, uploadName, listing)) {
             if (settings.PreCalcSize())
                 operation.AdjustTotal(-entry.Size);
         } else {
-            const std::string uploadName = UploadName(target);
             operation.SetAction("Sending", uploadName);
             failed = !PutFile(context_, sent.Path, uploadName, decisions_.ResumeChosen());
             if (!failed && !operation.AbortRequested())

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fnmatch.h>
-
 #include <string>
 
 TEST(RemotePath, FolderAfterChange) {
@@ -37,31 +35,3 @@ TEST(RemotePath, BaseNamesListArgumentsAndPatterns) {
     EXPECT_EQ(ListArgument("-a", "/pub"), "-a /pub");
 }
 
-TEST(RemotePath, ListPatternHasNoBlankAndMatchesItsName) {
-    struct Case {
-        const char* name;
-        const char* pattern;
-    };
-    const Case cases[] = {
-        {"my file.txt", "my*.txt"},
-        {"my file", "my*"},
-        {"plain.txt", "plain.txt"},
-        {"Vol. 2", "Vol.*2"},
-        {"a b.c d", "a*d"},
-        {"two  blanks.txt", "two*.txt"},
-        {" lead", "*"},
-        {"trail ", "trail*"},
-        {"disc [1] of 2.iso", "disc*.iso"},
-        {"[draft] x", "?draft?*"},
-        {"old\\ copy", "old?*"},
-        {"a b*", "a*"},
-    };
-    for (const auto& c : cases) {
-        const std::string pattern = ListPatternFor(c.name);
-        EXPECT_EQ(pattern, c.pattern) << c.name;
-        if (std::string(c.name).find(' ') != std::string::npos) {
-            EXPECT_EQ(pattern.find(' '), std::string::npos) << c.name;
-        }
-        EXPECT_EQ(fnmatch(pattern.c_str(), c.name, 0), 0) << c.name << " by " << pattern;
-    }
-}

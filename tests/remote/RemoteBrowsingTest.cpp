@@ -8,6 +8,7 @@
 #include "remote/RemotePane.h"
 #include "remote/RemotePaneFixture.h"
 #include "session/SessionFixture.h"
+#include "support/DroppingRelay.h"
 #include "support/ScriptedServer.h"
 
 #include <QAction>
@@ -232,6 +233,32 @@ TEST_F(RemoteBrowsingTest, LinksAreTestedOncePerFolderAndShownByTheAnswer) {
     pane->OnRefreshRemote();
     pane->OnRefreshRemote();
     EXPECT_EQ(LogLines("TX: CWD").size(), tests);
+}
+
+// "Give up" after connection trouble means it: the list's next step and later commands leave the session
+// down until the user connects again.
+TEST_F(RemoteBrowsingTest, GivingUpStaysDisconnectedUntilTheUserConnects) {
+    server = std::make_unique<TestServer>(ServerKind::Pyftpdlib);
+    std::ofstream(server->localFolder + "/slow.txt") << "s";
+    DroppingRelay relay(server->port);
+    UseServer(relay.Port(), server->user, server->password);
+    details.ReadTimeout = 1;
+    ConnectOrFail();
+    relay.HoldRepliesAfter("DELE", 2000);
+    ui.QueuePrompt(TPromptForm::ResultNo);  // "&Give up"
+    EXPECT_FALSE(session->FTP_DELETE("slow.txt", true));
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_EQ(Prompts()[0].caption, "Retry failed DELETE operation?");
+    EXPECT_FALSE(session->Client().Connected());
+
+    pane->ChangeRemoteFolder("/");
+    EXPECT_FALSE(session->EnsureConnected());
+    EXPECT_FALSE(session->Client().Connected());
+    EXPECT_EQ(LogLines("TX: USER").size(), 1u) << "nothing reconnected on its own";
+
+    session->Open(details);
+    EXPECT_TRUE(session->Client().Connected());
+    EXPECT_TRUE(session->EnsureConnected());
 }
 
 }  // namespace

@@ -182,6 +182,32 @@ TEST_F(RemoteOperationsTest, RenameKeepsNamesWholeAndAsksAgainForATakenName) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"new \\name.txt", "taken.txt"}));
 }
 
+// The check before a rename reads the whole listing: pyftpdlib refuses the pattern "name*.txt", and
+// "LIST empty" shows what is inside the folder, so neither may count as "not there".
+TEST_F(RemoteOperationsTest, RenameNeverReplacesAnExistingFileOrFolder) {
+    Start();
+    Write(root + "/other.txt", "other");
+    Write(root + "/name with space.txt", "kept");
+    fs::create_directories(root + "/full/inner");
+    fs::create_directories(root + "/empty");
+    TheProgramSettings().SetPromptROW(true);
+    Connect();
+    const std::pair<std::string, std::string> cases[] = {{"other.txt", "name with space.txt"}, {"full", "empty"}};
+    for (const auto& [from, to] : cases) {
+        Select({from});
+        ui.QueueInput(to);
+        ui.QueueInput(std::nullopt);  // no other name after the message
+        SendKey(Qt::Key_F2, Qt::NoModifier);
+        ASSERT_FALSE(Messages().empty()) << to;
+        EXPECT_EQ(Messages().back().text, "File \"" + to + "\" already exists!");
+    }
+    EXPECT_TRUE(ui.AllAnswersUsed());
+    EXPECT_TRUE(SentLines("RNFR").empty());
+    EXPECT_EQ(testenv::ReadFile(root + "/name with space.txt"), "kept");
+    EXPECT_TRUE(fs::is_directory(root + "/full/inner"));
+    EXPECT_TRUE(fs::is_directory(root + "/empty"));
+}
+
 TEST_F(RemoteOperationsTest, MoveAsksBeforeReplacingAndMovesIntoParentAndFolders) {
     Start();
     fs::create_directories(root + "/sub/inner");
@@ -232,6 +258,12 @@ TEST_F(RemoteOperationsTest, NewFolderFromF7AndFromATreeNode) {
     ui.QueueInput(std::nullopt);
     EXPECT_EQ(pane->NewRemoteFolder({}, true), "");
     EXPECT_EQ(SentLines("MKD").size(), 2u);
+
+    // A name already taken makes nothing new and says so.
+    ui.QueueInput("my folder");
+    EXPECT_EQ(pane->NewRemoteFolder({}, true), "");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, "MakeDir failed: A folder named \"my folder\" already exists.");
 }
 
 TEST_F(RemoteOperationsTest, ChangeAttributesSendsOneChmodPerEntryAndStopsAtARefusal) {

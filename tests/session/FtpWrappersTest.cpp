@@ -1,5 +1,6 @@
 // The FTP_ wrappers of the main window against real servers, and scripted peers for faults.
 #include "ftp/FtpTestHelpers.h"
+#include "ftp/RemotePath.h"
 #include "model/DataItem.h"
 #include "session/SessionFixture.h"
 #include "support/PyftpdlibServer.h"
@@ -63,10 +64,10 @@ TEST_P(WrappersOnRealServers, FolderAndFileRoundTrip) {
     EXPECT_TRUE(ReadFile(server.localFolder + "/work/copy.bin") == data) << "a resumed upload appends";
 
     CDataItem item;
-    ASSERT_TRUE(session->FTP_Exists("copy.bin", &item));
+    ASSERT_EQ(session->FTP_Exists("copy.bin", &item), RemotePresence::Present);
     EXPECT_EQ(item.Size, 150000);
     EXPECT_EQ(item.FileName(), "copy.bin");
-    EXPECT_FALSE(session->FTP_Exists("missing.bin", nullptr));
+    EXPECT_EQ(session->FTP_Exists("missing.bin", nullptr), RemotePresence::Absent);
     EXPECT_EQ(session->FTP_SIZE("copy.bin", true), 150000);
 
     EXPECT_TRUE(session->FTP_GET("copy.bin", local + "/back.bin", false, true, false, true));
@@ -141,24 +142,71 @@ TEST_F(WrappersOnPyftpdlib, RemoveDirAsksFromTheThirdRefusalAndGivingUpStaysQuie
     EXPECT_TRUE(session->Client().Connected()) << "giving up a refusal keeps the session";
 }
 
-TEST_F(WrappersOnVsftpd, ExistsListsByWildcardForNamesWithBlanks) {
-    WriteFile(Root("my file.txt"), "x");
-    WriteFile(Root("my other.txt"), "y");
-    CDataItem item;
-    ASSERT_TRUE(session->FTP_Exists("my file.txt", &item));
-    EXPECT_EQ(LogLines("TX: LIST").back(), "TX: LIST my*.txt");
-    EXPECT_EQ(item.Name, "my file.txt");
-    EXPECT_EQ(item.Path, "/pub/my file.txt");
+class ExistenceOnRealServers : public SessionTest, public testing::WithParamInterface<ServerKind> {};
 
+// Whether a name exists comes from the whole listing of its folder, matched by exact name: servers expand
+// patterns differently (vsftpd globs braces, pyftpdlib refuses "name*.txt"), and "LIST folder" shows what
+// is inside. One operation lists a folder once, until it changes a name in it.
+TEST_P(ExistenceOnRealServers, NamesAreLookedUpInTheWholeListingOncePerFolder) {
+    const TestServer server(GetParam());
+    for (const char* name : {"other.txt", "name with space.txt", "x1.txt", "x{1,2}.txt", ".hidden", "Vol. 2"})
+        WriteFile(server.localFolder + "/" + name, name);
+    std::filesystem::create_directories(server.localFolder + "/empty");
+    UseServer(server);
+    ConnectOrFail();
+    ASSERT_TRUE(session->FTP_CHDIR(server.remoteFolder, true));
+    struct Case {
+        std::string name;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"name with space.txt", true}, {"x{1,2}.txt", true},          {"empty", true},
+        {".hidden", true},             {"Vol. 2", true},              {"x[1].txt", false},
+        {"Name With Space.txt", false}, {"missing.txt", false},       {"empty/none", false},
+    };
+    const std::size_t listsBefore = LogLines("TX: LIST").size();
+    session->Busy().Begin();
+    for (const Case& c : cases) {
+        double date = 0;
+        EXPECT_EQ(session->FTP_FileDateTime(c.name, date), c.exists) << c.name;
+        EXPECT_EQ(date > 40000.0, c.exists) << c.name;
+        CDataItem item;
+        EXPECT_EQ(session->FTP_Exists(c.name, &item), c.exists ? RemotePresence::Present : RemotePresence::Absent)
+            << c.name;
+        if (c.exists) {
+            EXPECT_EQ(item.Path, RemoteChildPath(server.remoteFolder, c.name));
+        }
+    }
+    for (const std::string& line : LogLines("TX: LIST"))
+        EXPECT_EQ(line, "TX: LIST") << "never a pattern";
+    EXPECT_EQ(LogLines("TX: LIST").size(), listsBefore + 2) << "the folder and \"empty\", once each";
+    EXPECT_EQ(session->Details().CurrentFolder, server.remoteFolder);
+
+    EXPECT_TRUE(session->FTP_DELETE("other.txt", true));
     double date = 0;
-    EXPECT_TRUE(session->FTP_FileDateTime("my file.txt", date));
-    EXPECT_GT(date, 40000.0);
-
-    WriteFile(Root("Vol. 2"), "z");  // the last dot before the blank
-    ASSERT_TRUE(session->FTP_Exists("Vol. 2", &item));
-    EXPECT_EQ(item.Name, "Vol. 2");
-    EXPECT_TRUE(session->FTP_FileDateTime("Vol. 2", date));
+    EXPECT_FALSE(session->FTP_FileDateTime("other.txt", date)) << "a name the operation changed is listed again";
+    session->Busy().End();
 }
+
+// A check that cannot be answered is "unknown", never "not there".
+TEST_F(SessionTest, ExistenceWithoutAListingIsUnknown) {
+    PyftpdlibServer::Options options;
+    options.refusedCommands = "LIST,SIZE";
+    PyftpdlibServer server(options);
+    WriteFile(server.Root() + "/there.txt", "x");
+    UseServer(server.Port(), options.user, options.password);
+    ConnectOrFail();
+    EXPECT_EQ(session->FTP_Exists("there.txt", nullptr), RemotePresence::Unknown);
+    double date = 0;
+    EXPECT_FALSE(session->FTP_FileDateTime("there.txt", date));
+    EXPECT_EQ(session->FTP_SIZE("there.txt", false), -1);
+    EXPECT_TRUE(Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ExistenceOnRealServers, testing::Values(ServerKind::Pyftpdlib, ServerKind::Vsftpd),
+                         [](const testing::TestParamInfo<ServerKind>& info) {
+                             return info.param == ServerKind::Pyftpdlib ? "Pyftpdlib" : "Vsftpd";
+                         });
 
 TEST_F(WrappersOnPyftpdlib, SizeBeyondWhatSizeCanSayComesFromTheListing) {
     const std::int64_t threeGiB = 3LL << 30;

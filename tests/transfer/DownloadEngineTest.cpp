@@ -96,6 +96,17 @@ INSTANTIATE_TEST_SUITE_P(Servers, DownloadEngineTest, testing::Values(ServerKind
 
 class DownloadRulesTest : public TransferTest {};
 
+// A link back up the tree listed by its path on the server's disk is not followed either.
+TEST_F(DownloadRulesTest, LinkBackByTheDiskPathIsNotFollowed) {
+    Start(ServerKind::Pyftpdlib);
+    Write(OnServer("cyc/a.txt"), "aaa");
+    fs::create_directory_symlink(OnServer("cyc"), OnServer("cyc/loop"));
+    CDataItemList selection;
+    SelectRemote(selection, {"cyc"});
+    Downloads().DownloadSelection(selection, localFolder);
+    EXPECT_EQ(Tree(localFolder), (std::map<std::string, std::string>{{"cyc/", ""}, {"cyc/a.txt", "aaa"}}));
+}
+
 TEST_F(DownloadRulesTest, EmptyFoldersAreRemovedWhenNotWanted) {
     Start(ServerKind::Pyftpdlib);
     fs::create_directories(OnServer("tree/empty"));

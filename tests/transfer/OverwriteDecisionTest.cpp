@@ -229,7 +229,8 @@ TEST_F(OverwriteDecisionTest, UploadOverAnExistingRemoteFile) {
         SetStanding(test.standing);
         QueueAnswer(test.answer);
         const std::size_t promptsBefore = Prompts().size();
-        EXPECT_EQ(decisions->DecideRemoteTarget(test.localSize, test.localTime, test.name, test.compressed, &listing),
+        EXPECT_EQ(decisions->DecideRemoteTarget(test.localSize, test.localTime,
+                                                std::string(test.name) + (test.compressed ? ".zip" : ""), &listing),
                   test.expected);
         ASSERT_EQ(Prompts().size() - promptsBefore, test.answer == Answer::NotAsked ? 0u : 1u);
         if (test.answer != Answer::NotAsked) {
@@ -245,7 +246,7 @@ TEST_F(OverwriteDecisionTest, UploadOverAnExistingRemoteFile) {
     SetStanding(Standing::None);
     TheProgramSettings().SetPromptROWNewer(false);
     ui.QueuePrompt(TPromptForm::ResultResume);
-    EXPECT_TRUE(decisions->DecideRemoteTarget(200, remoteTime, "data.bin", false, nullptr));
+    EXPECT_TRUE(decisions->DecideRemoteTarget(200, remoteTime, "data.bin", nullptr));
     EXPECT_EQ(operation->ResumeOffset(), 100);
     EXPECT_EQ(Prompts().back().caption, "File exists on remote system");
     EXPECT_FALSE(Prompts().back().alwaysShown);
@@ -268,7 +269,7 @@ TEST_F(OverwriteDecisionTest, FilterWithoutOverwritePromptWritesSilently) {
     Write(OnServer("kept.bin"), "old");
     BeginOperation(2, TransferOperation::Download);
     EXPECT_TRUE(decisions->DecideLocalTarget(nullptr, path));
-    EXPECT_TRUE(decisions->DecideRemoteTarget(10, 0, "kept.bin", false, nullptr));
+    EXPECT_TRUE(decisions->DecideRemoteTarget(10, 0, "kept.bin", nullptr));
     EXPECT_TRUE(Prompts().empty());
     // The read-only attribute is left as it was.
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_write,

@@ -102,6 +102,25 @@ TEST_F(UploadRulesTest, DecisionReadsTheReceivingFolderAndExactNames) {
     EXPECT_EQ(session->Details().CurrentFolder, "/");
 }
 
+// The filter's letter case changes the name before the clash check: the question is about the file that
+// would be replaced, by the name that is sent.
+TEST_F(UploadRulesTest, NameCaseConversionAsksAboutTheNameSent) {
+    Start(ServerKind::Pyftpdlib);
+    Write(OnServer("MIXED.BIN"), "the server's");
+    Write(Local("MiXed.Bin"), "local content");
+    hooks.AcceptsUpload = [](const CDataItem&, const CDataItem*, const std::string&) { return true; };
+    hooks.NoOverwritePrompt = [] { return false; };
+    hooks.UploadNameCase = [] { return std::string("UPPERCASE"); };
+    CDataItemList selection;
+    SelectLocal(selection, {"MiXed.Bin"});
+    ui.QueuePrompt(TPromptForm::ResultNo);
+    Uploads().UploadSelection(selection, "");
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_NE(Prompts()[0].text.find("\"MIXED.BIN\""), std::string::npos) << Prompts()[0].text;
+    EXPECT_EQ(testenv::ReadFile(OnServer("MIXED.BIN")), "the server's");
+    EXPECT_TRUE(LogLines("TX: STOR").empty());
+}
+
 TEST_F(UploadRulesTest, ShortcutsAreSkippedUnlessWanted) {
     Start(ServerKind::Pyftpdlib);
     Write(Local("real.bin"), "real");
