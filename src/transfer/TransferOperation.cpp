@@ -234,8 +234,9 @@ void TransferOperation::SendPendingAbort() {
     if (!session_.AbortRequested() || session_.AbortSent())
         return;
     session_.SetAbortSent(true);
+    // Only the data connection closes here: a command now would land inside the running transfer,
+    // whose wrapper finds its way back once the transfer has ended.
     session_.FTP_ABORT(kind_);
-    session_.EnsureConnected();
 }
 
 void TransferOperation::OnAbortTimer() {

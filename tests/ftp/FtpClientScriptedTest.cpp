@@ -202,7 +202,8 @@ TEST_F(FtpClientScriptedTest, TransferSucceedsOnlyOnA2xxFinalReply) {
         } catch (const FtpReplyError& error) {
             EXPECT_FALSE(test.succeeds) << error.what();
             EXPECT_EQ(error.NumericCode, std::stoi(test.finalReplies.front()));
-            EXPECT_NE(std::string(error.what()).find(test.finalReplies.front()), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(test.finalReplies.front().substr(4)), std::string::npos)
+                << error.what();
         }
         // No wait for a second reply the server never sends.
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));

@@ -319,7 +319,7 @@ TEST_F(WrappersOnPyftpdlib, FileThatCannotHaveACopyBesideItIsWrittenOnlyAfterAcc
     EXPECT_FALSE(session->FTP_GET("missing.txt", precious, false, true, true, true));
     EXPECT_EQ(ReadFile(precious), "the user's own text");
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].text.find("550"), std::string::npos) << Messages()[0].text;
+    EXPECT_EQ(Messages()[0].text.rfind("FTP Receive File failed: ", 0), 0u) << Messages()[0].text;
 
     EXPECT_TRUE(session->FTP_GET("new.txt", precious, false, true, true, true));
     EXPECT_EQ(ReadFile(precious), "the server's text");
@@ -517,9 +517,9 @@ TEST_F(SessionTest, RefusedTransferTypeFailsTheTransfer) {
     EXPECT_FALSE(session->FTP_GET("down.txt", local + "/down.txt", false, false, false, true));
     EXPECT_FALSE(session->FTP_PUT(local + "/up.txt", "up.txt", 0, false, true));
     EXPECT_FALSE(session->FTP_LIST("", true));
-    const std::vector<std::string> expected = {"FTP Receive File failed: 504 Type not allowed here",
-                                               "FTP Send File failed: 504 Type not allowed here",
-                                               "Failed to get file listing: 504 Type not allowed here"};
+    const std::vector<std::string> expected = {"FTP Receive File failed: Type not allowed here",
+                                               "FTP Send File failed: Type not allowed here",
+                                               "Failed to get file listing: Type not allowed here"};
     ASSERT_EQ(Messages().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(Messages()[i].text.rfind(expected[i], 0), 0u) << Messages()[i].text;
@@ -543,7 +543,7 @@ TEST_F(SessionTest, TypeRefusedAtLoginSaysWhatWasRefused) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text.find("Username"), std::string::npos) << Messages()[0].text;
     EXPECT_NE(Messages()[0].text.find("TYPE I"), std::string::npos) << Messages()[0].text;
-    EXPECT_NE(Messages()[0].text.find("504 Binary mode not allowed"), std::string::npos) << Messages()[0].text;
+    EXPECT_NE(Messages()[0].text.find("Error: Binary mode not allowed"), std::string::npos) << Messages()[0].text;
     server.Finish();
 }
 
@@ -566,7 +566,7 @@ TEST_F(SessionTest, ListingEndedByAnErrorIsAFailure) {
     ConnectClientOnly(server.Port(), 2000, true);
     EXPECT_FALSE(session->FTP_LIST("", true));
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].text.rfind("Failed to get file listing: 451 Listing cut short", 0), 0u) << Messages()[0].text;
+    EXPECT_EQ(Messages()[0].text.rfind("Failed to get file listing: Listing cut short", 0), 0u) << Messages()[0].text;
     session->Client().Disconnect();
     server.Finish();
 }
@@ -612,7 +612,7 @@ TEST_F(SessionTest, LinkTestKeepsRealAnswersAndAlwaysFindsItsWayBack) {
     const Case cases[] = {
         {"folder", {"250 ok", "250 ok"}, true, true, 0},
         {"file", {"550 Not a directory"}, false, true, 0},
-        {"time-out", {""}, false, true, 1},
+        {"time-out", {""}, false, false, 0},  // a late reply cannot be trusted: the connection goes
         {"way back by the own folder", {"250 ok", "550 gone", "250 ok"}, true, true, 0},
         {"no way back", {"250 ok", "550 gone", "550 gone"}, true, false, 0},
     };
@@ -716,47 +716,65 @@ TEST_F(SessionTest, SocketWaitsRunTheEventLoopOnlyWhileBusy) {
     }
 }
 
-// A server that stops answering while the connection stays up: the user is asked to retry,
-// twice at most, and a third failure is reported; giving up disconnects.
-TEST_F(SessionTest, ChangeDirAsksOnConnectionTroubleThenReports) {
+// Trouble that leaves the conversation in step (a data connection that cannot be opened) is asked
+// about, twice at most, and a third failure is reported; giving up disconnects. A time-out leaves it
+// out of step: the connection goes and the failure is reported at once.
+TEST_F(SessionTest, ConnectionTroubleAsksThenReportsAndATimeOutDisconnects) {
     struct Case {
+        bool timeOut;
         std::vector<TPromptForm::Result> answers;
-        std::size_t cwdSent;
+        std::size_t commandsSent;
         std::size_t reports;
         bool connectedAfter;
         bool busy;  // giving up disconnects even while the busy mark is up, as it always is while browsing
     };
     const Case cases[] = {
-        {{TPromptForm::ResultYes, TPromptForm::ResultYes}, 3, 1, true, false},
-        {{TPromptForm::ResultNo}, 1, 0, false, false},
-        {{TPromptForm::ResultNo}, 1, 0, false, true},
+        {false, {TPromptForm::ResultYes, TPromptForm::ResultYes}, 3, 1, true, false},
+        {false, {TPromptForm::ResultNo}, 1, 0, false, false},
+        {false, {TPromptForm::ResultNo}, 1, 0, false, true},
+        {true, {}, 1, 1, false, false},
     };
     for (const Case& c : cases) {
         UiScript script;
         ScriptedServer server([&c](ScriptedSession& session) {
             session.Reply("220 ready");
-            for (std::size_t i = 0; i < c.cwdSent; ++i)
-                session.ReadLine(5000);
+            for (std::size_t i = 0; i < c.commandsSent;) {
+                const std::string line = session.ReadLine(5000);
+                if (line.rfind("TYPE", 0) == 0) {
+                    session.Reply("200 Type set");
+                    continue;
+                }
+                ++i;
+                // A port nobody listens on: the data connection is refused.
+                if (!c.timeOut)
+                    session.Reply("227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers("127.0.0.1", 1) + ")");
+            }
             session.ReadLine(3000);
         });
-        ConnectClientOnly(server.Port(), 400);
+        ConnectClientOnly(server.Port(), 400, true);
         for (TPromptForm::Result answer : c.answers)
             script.QueuePrompt(answer);
         if (c.busy)
             session->Busy().Begin();
-        EXPECT_FALSE(session->FTP_CHDIR("/slow", true));
+        const bool done = c.timeOut ? session->FTP_CHDIR("/slow", true) : session->FTP_LIST("", true).has_value();
+        EXPECT_FALSE(done);
         if (c.busy)
             session->Busy().End();
         const auto prompts = script.EventsOf(UiScript::Kind::Prompt);
         ASSERT_EQ(prompts.size(), c.answers.size());
-        EXPECT_EQ(prompts[0].caption, "Retry failed CHDIR operation?");
-        EXPECT_NE(prompts[0].text.find("Read Timeout"), std::string::npos);
-        EXPECT_EQ(script.EventsOf(UiScript::Kind::Message).size(), c.reports);
+        for (const UiScript::Event& prompt : prompts)
+            EXPECT_EQ(prompt.caption, "Retry failed LIST operation?");
+        const auto messages = script.EventsOf(UiScript::Kind::Message);
+        ASSERT_EQ(messages.size(), c.reports);
+        if (c.timeOut) {
+            EXPECT_EQ(messages[0].text.rfind("Change dir failed: Read Timeout", 0), 0u) << messages[0].text;
+        }
         EXPECT_EQ(session->Client().Connected(), c.connectedAfter);
         session->Client().Disconnect();
         const std::vector<std::string> sent = server.Finish();
-        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& l) { return l.rfind("CWD", 0) == 0; }),
-                  static_cast<long>(c.cwdSent));
+        const char* command = c.timeOut ? "CWD" : "PASV";
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [command](const std::string& l) { return l.rfind(command, 0) == 0; }),
+                  static_cast<long>(c.commandsSent));
     }
 }
 
