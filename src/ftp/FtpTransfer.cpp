@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int DataSliceMs = 1000;
-// How long a final reply may take once the transfer has broken off or been aborted: a server that
-// stalled may never notice the closed data connection.
+// How long a final reply may take once the transfer has broken off: a server that stalled may
+// never notice the closed data connection.
 constexpr int OwedReplyWaitMs = 2000;
 // Without ABOR a server owes one final reply; the few that add a second one send it right after.
 constexpr int SecondReplyWaitMs = 200;
@@ -502,7 +502,7 @@ void FtpClient::ReadFinalReply(bool upload) {
     ReportStatus(FtpStatus::TransferComplete, "Transfer complete");
     int code = 0;
     do
-        code = aborted_ ? GetReplyWithin(OwedReplyWaitMs) : GetReply();
+        code = GetReply();
     while (code < 200);
     if (code <= 299) {
         transferCompleted_ = dataComplete_;

@@ -246,7 +246,11 @@ void TransferOperation::OnAbortTimer() {
             LOG("Abort not answered: disconnecting");
             session_.Disconnect();
         } else {
+            // A transfer this abort cuts gets one more follow-up: a server that answers neither is dropped.
+            const bool transferring = session_.Client().HasDataChannel();
             SendPendingAbort();
+            if (transferring)
+                session_.StartAbortFollowUp();
         }
     }
     window_->SetAbortEnabled(true);

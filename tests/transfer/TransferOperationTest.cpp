@@ -442,8 +442,8 @@ TEST_F(TransferOperationServerTest, AbortWithoutDataIsSentByTheTimerAndASecondOn
     EXPECT_EQ(LastReportLine(), "Operation aborted.");
 }
 
-// An abort of an upload the server has stopped reading ends soon after the follow-up sends it, and no
-// other command goes out while the upload's own reply is still due.
+// An abort of an upload the server has stopped reading is sent by the first follow-up, and the next one
+// drops a server that answers nothing; no other command goes out while the upload's reply is due.
 TEST_F(TransferOperationTest, AbortEndsAStalledUploadWithoutACommandInsideIt) {
     ScriptedServer server([](ScriptedSession& s) {
         s.Reply("220 ready");
