@@ -152,12 +152,51 @@ int FtpClient::GetReply(const std::vector<int>& accepted) {
         replyPending_ = lastReply_.NumericCode < 200;
     } catch (const LineTooLongError&) {
         // The rest of the line would be read as the replies to the next commands.
-        inputBuffer_.clear();
-        ConnectionLost();
+        DropLostConversation();
+        throw;
+    } catch (const ReadTimeoutError&) {
+        // A reply that comes after its time would be read as the reply to the next command.
+        DropLostConversation();
         throw;
     }
     CheckAccepted(accepted);
     return lastReply_.NumericCode;
+}
+
+int FtpClient::GetReplyWithin(int waitMs) {
+    const int readTimeout = options_.ReadTimeout;
+    options_.ReadTimeout = std::min(EffectiveReadTimeout(), waitMs);
+    try {
+        const int code = GetReply();
+        options_.ReadTimeout = readTimeout;
+        return code;
+    } catch (...) {
+        options_.ReadTimeout = readTimeout;
+        throw;
+    }
+}
+
+bool FtpClient::ReplyArrives(int waitMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    while (inputBuffer_.find('\n') == std::string::npos && control_.IsOpen()) {
+        const auto remaining =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (remaining <= 0)
+            return false;
+        try {
+            FillControlBuffer(static_cast<int>(std::min<long long>(remaining, ControlSliceMs)));
+        } catch (const FtpError&) {
+            return false;
+        }
+    }
+    return inputBuffer_.find('\n') != std::string::npos;
+}
+
+void FtpClient::DropLostConversation() {
+    inputBuffer_.clear();
+    if (control_.IsOpen())
+        ConnectionLost();
 }
 
 int FtpClient::SendCommand(const std::string& line, const std::vector<int>& accepted) {
@@ -184,7 +223,7 @@ void FtpClient::SetWaitPolicy(SocketWaitPolicy policy) {
     waitPolicy_ = std::move(policy);
     control_.SetWaitPolicy(waitPolicy_);
     if (dataChannel_)
-        dataChannel_->SetWaitPolicy(waitPolicy_);
+        dataChannel_->SetWaitPolicy(DataWaitPolicy());
 }
 
 void FtpClient::SetCredentials(const std::string& username, const std::string& password) {
@@ -250,8 +289,17 @@ void FtpClient::SetTransferType(FtpTransferType type) {
         return;
     // A refused TYPE leaves the server in the old type, so the old type is kept.
     if (control_.IsOpen())
-        SendCommand(type == ftASCII ? "TYPE A" : "TYPE I", {200});
+        SendTransferType(type);
     transferType_ = type;
+}
+
+void FtpClient::SendTransferType(FtpTransferType type) {
+    const std::string command = type == ftASCII ? "TYPE A" : "TYPE I";
+    try {
+        SendCommand(command, {200});
+    } catch (const FtpReplyError& refusal) {
+        throw TransferTypeRefusedError(refusal, command);
+    }
 }
 
 bool FtpClient::CanResume() {

@@ -121,6 +121,8 @@ public:
     ListingEntries& DirectoryListing();
     bool ClosedByPeer() const { return closedByPeer_; }
     bool HasDataChannel() const { return dataChannel_ != nullptr; }
+    // The last transfer moved all its data and the server confirmed it, even if an abort came late.
+    bool TransferCompleted() const { return transferCompleted_; }
     // The control connection runs over TLS.
     bool Secure() const { return control_.Tls() != nullptr; }
     // Checks the control connection; notices a server that has gone away.
@@ -136,6 +138,7 @@ public:
     void Reconnect(int timeoutMs);
     void Login();
     void Disconnect();
+    // A refusal throws TransferTypeRefusedError and keeps the type the server was in.
     void SetTransferType(FtpTransferType type);
     bool CanResume();
     void Get(const std::string& remoteName, const std::string& localFileName, bool mayOverwrite, bool resume);
@@ -168,6 +171,13 @@ private:
     bool FillControlBuffer(int waitMs);
     void ConnectionLost();
     void CheckAccepted(const std::vector<int>& accepted) const;
+    // GetReply with a shorter time-out; a time-out drops the connection as any other does.
+    int GetReplyWithin(int waitMs);
+    // True when a whole reply line is there, or arrives within waitMs.
+    bool ReplyArrives(int waitMs);
+    // Replies can no longer be paired with commands: the control connection goes.
+    void DropLostConversation();
+    void SendTransferType(FtpTransferType type);
     int EffectiveReadTimeout() const;
     int DataConnectTimeout() const;
 
@@ -196,7 +206,16 @@ private:
     // Waits while the data channel still holds sent bytes, reporting progress so an abort gets through.
     void AwaitDelivery(std::int64_t sent);
     void ReleaseDataChannel();
+    // Only a 2xx reply is success; any other throws the server's text unless the user aborted.
     void ReadFinalReply(bool upload);
+    // A transfer that broke off after its command went out still owes the final reply; one that
+    // does not come soon would answer a later command, so the connection goes instead.
+    void SettleOwedReply();
+    void BeginTransfer();
+    // A server that closes the control connection during a transfer has ended it: the data
+    // connection goes too, so no wait runs on to its time-out.
+    void WatchControl();
+    SocketWaitPolicy DataWaitPolicy();
     void WorkBegin(WorkMode mode, std::int64_t expected);
     void Work(WorkMode mode, std::int64_t total);
     void WorkEnd(WorkMode mode);
@@ -217,6 +236,9 @@ private:
     bool replyPending_ = false;  // a final reply is still to come: a late one may yet arrive
     bool aborted_ = false;
     bool draining_ = false;  // the upload's data is all sent, the socket still holds some of it
+    bool controlClosed_ = false;  // the server closed the control connection during the transfer
+    bool dataComplete_ = false;   // the data ran to its end before any abort
+    bool transferCompleted_ = false;
     int workDepth_[2] = {0, 0};
     std::unique_ptr<TlsContext> tlsContext_;
     bool protectData_ = false;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // Every failure of the protocol layer is one of these; the wrappers show or log what().
 class FtpError : public std::runtime_error {
@@ -13,6 +14,14 @@ class FtpReplyError : public FtpError {
 public:
     FtpReplyError(int numericCode, const std::string& text) : FtpError(text), NumericCode(numericCode) {}
     int NumericCode;
+};
+
+// The server refused TYPE: a transfer would run in the mode the server was left in.
+class TransferTypeRefusedError : public FtpReplyError {
+public:
+    TransferTypeRefusedError(const FtpReplyError& refusal, std::string command)
+        : FtpReplyError(refusal), Command(std::move(command)) {}
+    std::string Command;
 };
 
 class ReadTimeoutError : public FtpError {

@@ -57,5 +57,5 @@ void FtpClient::Login() {
     }
     loginReply_ = lastReply_;
     ProtectDataChannels();
-    SendCommand(transferType_ == ftASCII ? "TYPE A" : "TYPE I", {200});
+    SendTransferType(transferType_);
 }

@@ -21,6 +21,11 @@
 namespace {
 
 constexpr int DataSliceMs = 1000;
+// How long a final reply may take once the transfer has broken off: a server that stalled may
+// never notice the closed data connection.
+constexpr int OwedReplyWaitMs = 2000;
+// Without ABOR a server owes one final reply; the few that add a second one send it right after.
+constexpr int SecondReplyWaitMs = 200;
 constexpr int ActiveBacklog = 15;
 // Bytes one socket read or write may move; few system calls keep a fast link busy.
 constexpr std::size_t SocketIoSize = 1024 * 1024;
@@ -119,20 +124,35 @@ class FtpClient::DataSink {
 public:
     virtual ~DataSink() = default;
     virtual void Write(const char* data, std::size_t size) = 0;
+    // The server has taken the transfer on; no data has come yet.
+    virtual void Accepted() {}
     // Called once at the end, also after an error.
     virtual void Finish() {}
 };
 
-// In ASCII mode the wire's CRLF becomes the local LF; a lone CR stays.
+// In ASCII mode the wire's CRLF becomes the local LF; a lone CR stays. Without a descriptor the file
+// is opened, and truncated, in place only once the server has taken the transfer on.
 class FtpClient::FileSink : public DataSink {
 public:
     FileSink(int fd, std::string path, std::int64_t position, bool text)
         : fd_(fd), path_(std::move(path)), position_(position), text_(text) {}
-    ~FileSink() override { ::close(fd_); }
+    ~FileSink() override {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
 
     std::int64_t Position() const { return position_; }
+
+    void Accepted() override {
+        if (fd_ >= 0)
+            return;
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            throw LocalFileCreateError(
+                SystemErrorText("Cannot create the local file \"" + path_ + "\"", errno));
+    }
 
     void Write(const char* data, std::size_t size) override {
         if (!text_) {
@@ -161,7 +181,7 @@ public:
             }
         }
         struct stat info{};
-        if (::fstat(fd_, &info) == 0 && info.st_size > position_)
+        if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && info.st_size > position_)
             static_cast<void>(::ftruncate(fd_, position_));
     }
 
@@ -328,7 +348,7 @@ void FtpClient::ConnectPassiveChannel(const std::pair<std::string, int>& address
     const std::string peer = control_.PeerAddress();
     if (address.first != peer)
         LOG("PASV reply names %s, connecting to %s", address.first.c_str(), peer.c_str());
-    dataChannel_ = std::make_unique<TcpSocket>(waitPolicy_);
+    dataChannel_ = std::make_unique<TcpSocket>(DataWaitPolicy());
     dataChannel_->Connect(peer, address.second, DataConnectTimeout(), "", DataSliceMs, nullptr);
     // An abort while the connect was under way found nothing to close yet.
     if (aborted_)
@@ -336,7 +356,7 @@ void FtpClient::ConnectPassiveChannel(const std::pair<std::string, int>& address
 }
 
 void FtpClient::OpenActiveChannel() {
-    dataChannel_ = std::make_unique<TcpSocket>(waitPolicy_);
+    dataChannel_ = std::make_unique<TcpSocket>(DataWaitPolicy());
     const std::string address = control_.LocalAddress();
     if (options_.DataPortMax > 0)
         dataChannel_->Listen(address, options_.DataPortMin, options_.DataPortMax, ActiveBacklog);
@@ -405,9 +425,10 @@ void FtpClient::ReceiveUntilClosed(DataSink& sink) {
                 if (dataChannel_->IsOpen() || !aborted_)
                     result = dataChannel_->Read(buffer.data(), buffer.size(), DataSliceMs, received);
             } catch (const NotConnectedError&) {
-                if (!aborted_)
+                if (!aborted_ && !controlClosed_)
                     throw;
             }
+            WatchControl();
             if (result == TcpSocket::ReadResult::Data) {
                 sink.Write(buffer.data(), received);
                 // Each block that arrives renews the time the server has for the next one.
@@ -444,9 +465,12 @@ void FtpClient::SendAll(DataSource& source) {
                     break;
                 throw;
             }
-            if (count == 0)
+            if (count == 0) {
+                dataComplete_ = !aborted_;
                 break;
+            }
             progress.Add(count);
+            WatchControl();
         }
         progress.Flush();
         AwaitDelivery(progress.Total());
@@ -476,17 +500,63 @@ void FtpClient::AwaitDelivery(std::int64_t sent) {
 
 void FtpClient::ReadFinalReply(bool upload) {
     ReportStatus(FtpStatus::TransferComplete, "Transfer complete");
-    const int code = upload ? GetReply({225, 226, 250, 426, 450}) : GetReply({225, 226, 250, 426, 450, 451});
-    if (code == 426 || code == 450 || code == 451) {
-        if (upload)
-            GetReply({226, 225});
-        ReportStatus(FtpStatus::TransferAborted, "Transfer aborted");
+    int code = 0;
+    do
+        code = GetReply();
+    while (code < 200);
+    if (code <= 299) {
+        transferCompleted_ = dataComplete_;
+        if (!dataComplete_ && !aborted_)
+            throw FtpError("The data connection closed before the whole file was sent.");
+        return;
     }
+    const FtpReply finalReply = lastReply_;
+    ReportStatus(FtpStatus::TransferAborted, "Transfer aborted");
+    if (upload && ReplyArrives(SecondReplyWaitMs))
+        GetReply();
+    // The replies that answer a closed data connection end an abort as the user asked; anything
+    // else the server ended with is a failure.
+    const bool endsAbort = code == 426 || code == 450 || (code == 451 && !upload);
+    if (!aborted_ || !endsAbort)
+        throw FtpReplyError(finalReply.NumericCode, finalReply.FormattedText());
+}
+
+void FtpClient::SettleOwedReply() {
+    try {
+        while (replyPending_ && control_.IsOpen())
+            GetReplyWithin(OwedReplyWaitMs);
+    } catch (const FtpError&) {
+        DropLostConversation();
+    }
+}
+
+void FtpClient::BeginTransfer() {
+    aborted_ = false;
+    draining_ = false;
+    controlClosed_ = false;
+    dataComplete_ = false;
+    transferCompleted_ = false;
+}
+
+void FtpClient::WatchControl() {
+    if (!dataChannel_ || !dataChannel_->IsOpen() || !inputBuffer_.empty() || !control_.IsOpen() ||
+        !control_.PeerHasClosed())
+        return;
+    controlClosed_ = true;
+    dataChannel_->Reset();
+}
+
+SocketWaitPolicy FtpClient::DataWaitPolicy() {
+    return [this] {
+        if (waitPolicy_)
+            waitPolicy_();
+        WatchControl();
+    };
 }
 
 void FtpClient::Download(const std::string& command, DataSink& sink, std::optional<std::int64_t> restartAt) {
     ReportStatus(FtpStatus::TransferStarting, "Starting FTP transfer");
-    aborted_ = false;
+    BeginTransfer();
     try {
         if (options_.Passive)
             OpenPassiveChannel();
@@ -495,16 +565,19 @@ void FtpClient::Download(const std::string& command, DataSink& sink, std::option
         if (restartAt)
             SendCommand("REST " + std::to_string(*restartAt), {350});
         SendCommand(command, {125, 150, 154});
+        sink.Accepted();
         if (!options_.Passive)
             AcceptActiveChannel();
         SecureDataChannel();
         ReceiveUntilClosed(sink);
+        dataComplete_ = !aborted_;
         sink.Finish();
         ReleaseDataChannel();
     } catch (...) {
         sink.Finish();
         ReleaseDataChannel();
         ReportStatus(FtpStatus::TransferComplete, "Transfer complete");
+        SettleOwedReply();
         throw;
     }
     ReadFinalReply(false);
@@ -512,8 +585,7 @@ void FtpClient::Download(const std::string& command, DataSink& sink, std::option
 
 void FtpClient::Upload(const std::string& command, DataSource& source) {
     ReportStatus(FtpStatus::TransferStarting, "Starting FTP transfer");
-    aborted_ = false;
-    draining_ = false;
+    BeginTransfer();
     try {
         if (options_.Passive) {
             const std::pair<std::string, int> address = RequestPassive();
@@ -531,6 +603,7 @@ void FtpClient::Upload(const std::string& command, DataSource& source) {
     } catch (...) {
         ReleaseDataChannel();
         ReportStatus(FtpStatus::TransferComplete, "Transfer complete");
+        SettleOwedReply();
         throw;
     }
     ReadFinalReply(true);
@@ -576,6 +649,7 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
     std::string target = localFileName;
     std::string replacement;  // the new copy of a file being overwritten, until the transfer has succeeded
     int fd = -1;
+    bool openWhenAccepted = false;
     if (exists) {
         resume = resume && CanResume();
         if (mayOverwrite && !resume) {
@@ -585,7 +659,9 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
             // The old file stays whole until the new one is complete: a refused or broken transfer loses nothing.
             target = ResolvedTarget(localFileName);
             fd = CreateReplacementBeside(target, info.st_mode, replacement);
-            flags |= O_TRUNC;  // only when the folder takes no new file
+            // A folder that takes no new file leaves the file itself, truncated only once the
+            // server has taken the transfer on.
+            openWhenAccepted = fd < 0;
         } else if (!(resume && !mayOverwrite)) {
             throw FileExistsError();
         }
@@ -594,10 +670,11 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
         resume = false;
         flags |= O_TRUNC;
     }
-    if (fd < 0)
+    if (fd < 0 && !openWhenAccepted) {
         fd = ::open(localFileName.c_str(), flags, 0666);
-    if (fd < 0)
-        throw cannotCreate(errno);
+        if (fd < 0)
+            throw cannotCreate(errno);
+    }
     const off_t end = resume ? ::lseek(fd, 0, SEEK_END) : 0;
     FileSink sink(fd, localFileName, end, transferType_ == ftASCII);
     if (end < 0)
@@ -614,12 +691,10 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
     }
     if (replacement.empty())
         return;
-    const int finalCode = lastReply_.NumericCode;
-    if (aborted_ || finalCode < 200 || finalCode > 299) {
+    // An abort that cut the transfer leaves the old file as it was.
+    if (!transferCompleted_) {
         ::unlink(replacement.c_str());
-        if (aborted_)
-            return;
-        throw FtpReplyError(finalCode, lastReply_.FormattedText());
+        return;
     }
     if (::rename(replacement.c_str(), target.c_str()) != 0) {
         const int error = errno;

@@ -39,6 +39,12 @@ std::string TlsFailureMessage(TlsError::Kind kind) {
            "so the connection was closed rather than continued without it.";
 }
 
+std::string TransferTypeRefusedMessage(const std::string& command) {
+    return "The server accepted the login but refused \"" + command +
+           "\", the transfer type files are sent in,\n"
+           "so the connection was closed rather than transfer files in another mode.";
+}
+
 std::string ReplaceName(const std::string& text, const std::string& connectionName) {
     static const std::string placeholder = "_NAME_";
     std::string result;

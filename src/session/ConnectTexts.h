@@ -18,5 +18,7 @@ extern const char* const kNoInternetMessage;
 std::string OtherSocketErrorMessage(const std::string& errorMessage);
 // The message of a failed TLS step.
 std::string TlsFailureMessage(TlsError::Kind kind);
+// The message of a server that took the login but refused the transfer type (command: "TYPE I").
+std::string TransferTypeRefusedMessage(const std::string& command);
 // Added to every connect error: which server was tried and what the system said.
 std::string ConnectTargetText(const std::string& host, int port, const std::string& errorMessage);

@@ -209,6 +209,8 @@ std::string FtpSession::ConnectErrorText(const std::exception& error, const std:
         return kReadTimeoutMessage;
     if (const auto* tlsError = dynamic_cast<const TlsError*>(&error))
         return TlsFailureMessage(tlsError->ErrorKind);
+    if (const auto* typeError = dynamic_cast<const TransferTypeRefusedError*>(&error))
+        return TransferTypeRefusedMessage(typeError->Command);
     if (const auto* socketError = dynamic_cast<const SocketError*>(&error)) {
         switch (socketError->ErrorCode) {
         case 10054:
@@ -246,6 +248,10 @@ bool FtpSession::Login() {
         return true;
     } catch (const TlsError& error) {
         // Not a refused password: Connect reports it as the encryption failure it is.
+        LOG_EXCEPTION(error);
+        throw;
+    } catch (const TransferTypeRefusedError& error) {
+        // Nor is a refused transfer type, which the login ends with.
         LOG_EXCEPTION(error);
         throw;
     } catch (const std::exception& error) {

@@ -139,9 +139,10 @@ bool FtpSession::FTP_PUT(const std::string& localPath, const std::string& remote
         static_cast<long long>(startOffset));
     Pause(50);
     ftp_.DiscardPendingReplies();
-    SetTransferMode(binary);
     bool uploaded = false;
     try {
+        // A refused TYPE would send the bytes in the mode the server was left in.
+        ftp_.SetTransferType(binary ? ftBinary : ftASCII);
         if (startOffset != 0) {
             std::ifstream file(localPath, std::ios::binary);
             if (!file)
@@ -161,13 +162,17 @@ bool FtpSession::FTP_PUT(const std::string& localPath, const std::string& remote
     abortSent_ = false;
     if (abandoned_) {
         uploaded = false;
-    } else if (abortRequested_) {
+    } else if (abortRequested_ && !(uploaded && ftp_.TransferCompleted())) {
         uploaded = false;
         if (AskQuestion("Confirm File Deletion",
                         "The upload has been aborted. Do you want to delete the\npartially uploaded file from the "
                         "remote system?",
-                        "&Delete File", "&Keep File"))
+                        "&Delete File", "&Keep File")) {
+            // An abort the server did not answer has cost the connection.
+            if (!ftp_.Connected())
+                EnsureConnected();
             FTP_DELETE(remoteName, false);
+        }
     }
     return uploaded;
 }
@@ -178,11 +183,12 @@ bool FtpSession::FTP_GET(const std::string& remoteName, const std::string& local
                                  (overwrite ? "overwrite" : "");
     LOG("GET(%s) '%s' to '%s'", modeText.c_str(), remoteName.c_str(), localPath.c_str());
     ftp_.DiscardPendingReplies();
-    SetTransferMode(binary);
     bool downloaded = false;
     // An overwrite goes into a new copy that replaces the file only when complete.
     const bool replacing = overwrite && !resume && ::access(localPath.c_str(), F_OK) == 0;
     try {
+        // A refused TYPE would bring the bytes in the mode the server was left in.
+        ftp_.SetTransferType(binary ? ftBinary : ftASCII);
         ftp_.Get(remoteName, localPath, overwrite && !resume, resume);
         downloaded = true;
     } catch (const LocalFileCreateError& error) {
@@ -202,6 +208,8 @@ bool FtpSession::FTP_GET(const std::string& remoteName, const std::string& local
     abortSent_ = false;
     if (abandoned_) {
         downloaded = false;
+    } else if (abortRequested_ && downloaded && ftp_.TransferCompleted()) {
+        // The whole file had arrived before the abort took effect: there is no partial file.
     } else if (abortRequested_ && replacing) {
         // The old file is still whole and there is no partial copy to ask about.
         FTP_RecoverFromAbort();
@@ -248,7 +256,7 @@ std::optional<FtpListing> FtpSession::FTP_LIST(const std::string& path, bool rep
     std::optional<FtpListing> listing;
     const bool listed =
         RetryOnConnectionTrouble("Retry failed LIST operation?", "Failed to get file listing", report, true, [&] {
-            SetTransferMode(false);
+            ftp_.SetTransferType(ftASCII);
             std::vector<std::string> lines;
             ftp_.List(&lines, ListArgument(details_.ListOptions, path), details);
             listing.emplace();

@@ -234,8 +234,9 @@ void TransferOperation::SendPendingAbort() {
     if (!session_.AbortRequested() || session_.AbortSent())
         return;
     session_.SetAbortSent(true);
+    // Only the data connection closes here: a command now would land inside the running transfer,
+    // whose wrapper finds its way back once the transfer has ended.
     session_.FTP_ABORT(kind_);
-    session_.EnsureConnected();
 }
 
 void TransferOperation::OnAbortTimer() {
@@ -245,7 +246,11 @@ void TransferOperation::OnAbortTimer() {
             LOG("Abort not answered: disconnecting");
             session_.Disconnect();
         } else {
+            // A transfer this abort cuts gets one more follow-up: a server that answers neither is dropped.
+            const bool transferring = session_.Client().HasDataChannel();
             SendPendingAbort();
+            if (transferring)
+                session_.StartAbortFollowUp();
         }
     }
     window_->SetAbortEnabled(true);

@@ -146,20 +146,26 @@ TEST_F(FtpClientScriptedTest, MultiLineReplyArrivingInPiecesIsReadWhole) {
               (std::vector<std::string>{"Welcome", "indented continuation", "more", "Ready"}));
 }
 
-TEST_F(FtpClientScriptedTest, TransferEndingsReportAbortedWithoutError) {
+// Only a 2xx final reply makes a transfer a success; a broken one keeps what the user had.
+TEST_F(FtpClientScriptedTest, TransferSucceedsOnlyOnA2xxFinalReply) {
     struct Case {
         bool upload;
+        bool replacing;  // a download over an existing file
         std::vector<std::string> finalReplies;
-        bool aborted;
+        bool succeeds;
     };
     const Case cases[] = {
-        {false, {"226 done"}, false},     {false, {"426 cut"}, true},  {false, {"450 busy"}, true},
-        {false, {"451 local error"}, true}, {true, {"226 done"}, false}, {true, {"426 cut", "226 closed"}, true},
-        {true, {"450 busy", "225 open"}, true},
+        {false, false, {"226 done"}, true},       {false, true, {"226 done"}, true},
+        {false, false, {"426 cut"}, false},       {false, true, {"426 cut"}, false},
+        {false, false, {"450 busy"}, false},      {false, false, {"451 local error"}, false},
+        {false, true, {"550 gone"}, false},       {true, false, {"226 done"}, true},
+        {true, false, {"426 cut"}, false},        {true, false, {"426 cut", "226 closed"}, false},
+        {true, false, {"450 busy", "225 open"}, false}, {true, false, {"552 quota"}, false},
     };
+    const std::string payload(1000, 'p');
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.finalReplies.front() + (test.upload ? " upload" : " download"));
-        ScriptedServer server([&test](ScriptedSession& s) {
+        SCOPED_TRACE(test.finalReplies.front() + (test.upload ? " upload" : test.replacing ? " overwrite" : " download"));
+        ScriptedServer server([&](ScriptedSession& s) {
             s.Reply("220 ready");
             s.ReadLine();
             s.Reply(PassiveReply(s));
@@ -171,25 +177,43 @@ TEST_F(FtpClientScriptedTest, TransferEndingsReportAbortedWithoutError) {
             } else {
                 s.Reply("150 go");
                 ScriptedConnection data = s.AcceptData();
-                data.Send("payload");
+                data.Send(payload);  // of a file the listing gave as 200000 bytes
             }
             for (const std::string& reply : test.finalReplies)
                 s.Reply(reply);
+            s.Answer("200 noop");
             s.Control().ReceiveAll(10000);
         });
         statuses.clear();
         ConnectTo(server);
-        if (test.upload) {
-            std::istringstream source("payload");
-            client.Put(source, "name", false);
-        } else {
-            // A new file each time: an overwrite ended this way keeps the old file instead.
-            const std::string target = local + "/ending-" + test.finalReplies.front().substr(0, 3);
-            client.Get("name", target, true, false);
-            EXPECT_EQ(ReadFile(target), "payload");
+        const std::string target = local + "/ending-" + test.finalReplies.front().substr(0, 3) +
+                                   (test.replacing ? "-old" : "");
+        if (test.replacing)
+            WriteFile(target, "old");
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            if (test.upload) {
+                std::istringstream source(payload);
+                client.Put(source, "name", false);
+            } else {
+                client.Get("name", target, true, false);
+            }
+            EXPECT_TRUE(test.succeeds) << "reported as done";
+        } catch (const FtpReplyError& error) {
+            EXPECT_FALSE(test.succeeds) << error.what();
+            EXPECT_EQ(error.NumericCode, std::stoi(test.finalReplies.front()));
+            EXPECT_NE(std::string(error.what()).find(test.finalReplies.front().substr(4)), std::string::npos)
+                << error.what();
         }
-        EXPECT_EQ(SawStatus(FtpStatus::TransferAborted), test.aborted);
+        // No wait for a second reply the server never sends.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        if (!test.upload) {
+            EXPECT_EQ(ReadFile(target), test.replacing && !test.succeeds ? "old" : payload)
+                << "a broken overwrite keeps the old file, a broken new one stays as a partial to resume";
+        }
+        EXPECT_EQ(SawStatus(FtpStatus::TransferAborted), !test.succeeds);
         EXPECT_TRUE(SawStatus(FtpStatus::TransferComplete));
+        EXPECT_EQ(client.SendCommand("NOOP"), 200) << "every reply of the transfer was read";
         client.Disconnect();
         EXPECT_EQ(server.Failure(), "");
     }
@@ -296,34 +320,49 @@ TEST_F(FtpClientScriptedTest, OverlongLinesAndRepliesFail) {
     }
 }
 
-TEST_F(FtpClientScriptedTest, StalledServerGivesReadTimeout) {
-    ScriptedServer server([](ScriptedSession& s) {
-        s.Reply("220 ready");
-        s.ReadLine();  // PWD, never answered
-        s.ReadLine();
-        s.Reply(PassiveReply(s));
-        s.ReadLine();
-        s.Reply("150 go");
-        ScriptedConnection data = s.AcceptData();
-        data.Send("first bytes");
-        s.Control().ReceiveAll(10000);
-    });
-    ConnectTo(server);
-    client.SetReadTimeout(400);
-    const auto start = std::chrono::steady_clock::now();
-    try {
-        client.RetrieveCurrentDir();
-        FAIL() << "answered";
-    } catch (const ReadTimeoutError& error) {
-        EXPECT_STREQ(error.what(), "Read Timeout");
+// A reply that comes after its time would answer the next command: the connection goes instead.
+TEST_F(FtpClientScriptedTest, StalledServerGivesReadTimeoutAndLosesTheConnection) {
+    for (const bool transfer : {false, true}) {
+        SCOPED_TRACE(transfer ? "stalled data" : "unanswered command");
+        ScriptedServer server([transfer](ScriptedSession& s) {
+            s.Reply("220 ready");
+            if (!transfer) {
+                s.ReadLine();  // PWD, answered too late
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                s.Reply("257 \"/late\"");
+            } else {
+                s.ReadLine();
+                s.Reply(PassiveReply(s));
+                s.ReadLine();
+                s.Reply("150 go");
+                ScriptedConnection data = s.AcceptData();
+                data.Send("first bytes");
+                s.Control().ReceiveAll(10000);
+                return;
+            }
+            s.Control().ReceiveAll(10000);
+        });
+        ConnectTo(server);
+        client.SetReadTimeout(400);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            if (transfer)
+                client.Get("name", local + "/stalled", true, false);
+            else
+                client.RetrieveCurrentDir();
+            FAIL() << "answered";
+        } catch (const ReadTimeoutError& error) {
+            EXPECT_STREQ(error.what(), "Read Timeout");
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_FALSE(client.Connected());
+        EXPECT_FALSE(client.HasDataChannel());
+        if (transfer) {
+            EXPECT_EQ(ReadFile(local + "/stalled"), "first bytes");
+        }
+        EXPECT_THROW(client.RetrieveCurrentDir(), NotConnectedError);
+        server.Finish();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-
-    client.SetReadTimeout(1000);
-    client.DiscardPendingReplies();
-    EXPECT_THROW(client.Get("name", local + "/stalled", true, false), ReadTimeoutError);
-    EXPECT_EQ(ReadFile(local + "/stalled"), "first bytes");
-    EXPECT_FALSE(client.HasDataChannel());
 }
 
 TEST_F(FtpClientScriptedTest, ResetInTheMiddleOfATransferIsASocketError) {
@@ -532,6 +571,37 @@ TEST_F(FtpClientScriptedTest, ServerClosingTheControlConnectionIsNoticed) {
     EXPECT_EQ(disconnects, 1);
     EXPECT_TRUE(SawStatus(FtpStatus::Disconnected));
     EXPECT_THROW(client.RetrieveCurrentDir(), NotConnectedError);
+}
+
+// A server that drops the control connection in the middle of a transfer has ended the transfer.
+TEST_F(FtpClientScriptedTest, ControlConnectionClosedDuringATransferIsNoticedAtOnce) {
+    for (const bool upload : {true, false}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        ScriptedServer server([upload](ScriptedSession& s) {
+            s.Reply("220 ready");
+            s.ReadLine();
+            s.Reply(PassiveReply(s));
+            s.ReadLine();
+            ScriptedConnection data = s.AcceptData();
+            s.Reply("150 go");
+            if (!upload)
+                data.Send("first bytes");
+            s.Control().Close();
+            data.ReceiveAll(10000);  // the data connection stays open, and nothing more is read from it
+        });
+        options.ReadTimeout = 10000;
+        ConnectTo(server);
+        std::istringstream source(std::string(32 << 20, 'x'));
+        const auto start = std::chrono::steady_clock::now();
+        if (upload)
+            EXPECT_THROW(client.Put(source, "big.bin", false), ConnectionClosedError);
+        else
+            EXPECT_THROW(client.Get("name", local + "/cut-off", true, false), ConnectionClosedError);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+        EXPECT_FALSE(client.Connected());
+        EXPECT_FALSE(client.HasDataChannel());
+        server.Finish();
+    }
 }
 
 TEST_F(FtpClientScriptedTest, AliveCheckNoticesAServerThatLeft) {

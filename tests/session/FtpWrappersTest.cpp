@@ -3,6 +3,7 @@
 #include "ftp/RemotePath.h"
 #include "model/DataItem.h"
 #include "session/SessionFixture.h"
+#include "support/DroppingRelay.h"
 #include "support/PyftpdlibServer.h"
 #include "support/ScriptedServer.h"
 #include "support/TestEnvironment.h"
@@ -284,7 +285,14 @@ TEST_F(WrappersOnPyftpdlib, LocalTargetsThatCannotTakeTheDownload) {
 
 TEST_F(WrappersOnPyftpdlib, AbortedDownloadAsksAboutThePartialFileAndRecovers) {
     const std::string local = testenv::MakeTempDir("abort");
-    WriteFile(Root("a.bin"), PatternBytes(1000));
+    WriteFile(Root("a.bin"), PatternBytes(20 << 20));
+    // The abort goes out at the first progress report, as the transfer operation sends it.
+    QObject::connect(session, &FtpSession::workProgressed, session, [this] {
+        if (session->AbortRequested() && !session->AbortSent()) {
+            session->SetAbortSent(true);
+            session->FTP_ABORT(0);
+        }
+    });
     for (const bool deleteIt : {true, false}) {
         session->SetAbortRequested(true);
         ui.QueuePrompt(deleteIt ? TPromptForm::ResultYes : TPromptForm::ResultNo);
@@ -345,6 +353,41 @@ TEST_F(WrappersOnPyftpdlib, OverwrittenFileIsReplacedOnlyByACompleteCopy) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read)
         << "the replacement keeps the file's permissions";
+}
+
+// A local file whose folder takes no new file is written in place, and only once the server has
+// accepted the transfer: a refusal leaves it whole. A name too long for the hidden copy beside it
+// makes such a folder even for root.
+TEST_F(WrappersOnPyftpdlib, FileThatCannotHaveACopyBesideItIsWrittenOnlyAfterAcceptance) {
+    const std::string local = testenv::MakeTempDir("in-place");
+    const std::string precious = local + "/" + std::string(250, 'n');
+    WriteFile(precious, "the user's own text");
+    WriteFile(Root("new.txt"), "the server's text");
+
+    EXPECT_FALSE(session->FTP_GET("missing.txt", precious, false, true, true, true));
+    EXPECT_EQ(ReadFile(precious), "the user's own text");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text.rfind("FTP Receive File failed: ", 0), 0u) << Messages()[0].text;
+
+    EXPECT_TRUE(session->FTP_GET("new.txt", precious, false, true, true, true));
+    EXPECT_EQ(ReadFile(precious), "the server's text");
+}
+
+// An abort asked for after the file had fully moved leaves a complete file, with no question about
+// deleting a partial one; an abort that cut the transfer still asks.
+TEST_F(WrappersOnPyftpdlib, AbortAsksAboutAPartialFileOnlyWhenTheTransferWasCut) {
+    const std::string local = testenv::MakeTempDir("late-abort");
+    const std::string data = PatternBytes(3000);
+    WriteFile(Root("down.bin"), data);
+    WriteFile(local + "/up.bin", data);
+    session->SetAbortRequested(true);  // requested, but not yet sent when the transfers end
+    EXPECT_TRUE(session->FTP_GET("down.bin", local + "/down.bin", false, true, true, true));
+    EXPECT_TRUE(session->FTP_PUT(local + "/up.bin", "up.bin", 0, true, true));
+    session->SetAbortRequested(false);
+    EXPECT_TRUE(Prompts().empty()) << Prompts().front().caption;
+    EXPECT_TRUE(ReadFile(local + "/down.bin") == data);
+    EXPECT_TRUE(ReadFile(Root("up.bin")) == data);
+    EXPECT_TRUE(session->Client().Connected());
 }
 
 TEST_F(WrappersOnPyftpdlib, ResumeIsCheckedPerConnectionInBinaryMode) {
@@ -482,6 +525,100 @@ TEST_F(SessionTest, AResetDataConnectionIsReportedAsAServerAbort) {
     server.Finish();
 }
 
+// A reply that comes after its time completes a command the session gave up on: the connection that
+// lost track goes, and the next operation works on a new one in the folder the session is in.
+TEST_F(SessionTest, LateReplyNeverMovesTheNextCommandElsewhere) {
+    const TestServer server(ServerKind::Pyftpdlib);
+    std::filesystem::create_directory(server.localFolder + "/slowlink");
+    WriteFile(server.localFolder + "/keep.txt", "root");
+    WriteFile(server.localFolder + "/slowlink/keep.txt", "inside");
+    DroppingRelay relay(server.port);
+    UseServer(relay.Port(), server.user, server.password);
+    details.ReadTimeout = 1;
+    ConnectOrFail();
+    ASSERT_TRUE(session->FTP_CHDIR("/", true));
+    relay.HoldRepliesAfter("CWD slowlink", 1500);
+    EXPECT_FALSE(session->FTP_CHDIR("slowlink", false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the late 250 arrives
+    EXPECT_EQ(session->FTP_DELETE("keep.txt", false), false) << "nothing is sent into the old conversation";
+    ASSERT_TRUE(session->EnsureConnected());
+    EXPECT_EQ(session->Details().CurrentFolder, "/");
+    EXPECT_TRUE(session->FTP_DELETE("keep.txt", true));
+    EXPECT_FALSE(std::filesystem::exists(server.localFolder + "/keep.txt"));
+    EXPECT_EQ(ReadFile(server.localFolder + "/slowlink/keep.txt"), "inside");
+}
+
+// A refused TYPE fails the transfer with the server's text instead of moving the bytes in the wrong mode.
+TEST_F(SessionTest, RefusedTransferTypeFailsTheTransfer) {
+    ScriptedServer server([](ScriptedSession& s) {
+        s.Reply("220 ready");
+        try {
+            for (;;)
+                s.Reply(s.ReadLine(3000).rfind("TYPE", 0) == 0 ? "504 Type not allowed here" : "502 Unexpected");
+        } catch (const std::exception&) {
+            // the client has left
+        }
+    });
+    ConnectClientOnly(server.Port(), 2000, true);
+    const std::string local = testenv::MakeTempDir("type");
+    WriteFile(local + "/up.txt", "text\n");
+    EXPECT_FALSE(session->FTP_GET("down.txt", local + "/down.txt", false, false, false, true));
+    EXPECT_FALSE(session->FTP_PUT(local + "/up.txt", "up.txt", 0, false, true));
+    EXPECT_FALSE(session->FTP_LIST("", true));
+    const std::vector<std::string> expected = {"FTP Receive File failed: Type not allowed here",
+                                               "FTP Send File failed: Type not allowed here",
+                                               "Failed to get file listing: Type not allowed here"};
+    ASSERT_EQ(Messages().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(Messages()[i].text.rfind(expected[i], 0), 0u) << Messages()[i].text;
+    EXPECT_FALSE(std::filesystem::exists(local + "/down.txt"));
+    session->Client().Disconnect();
+    EXPECT_EQ(server.Finish(), (std::vector<std::string>{"TYPE A", "TYPE A", "TYPE A"}));
+}
+
+// A server that refuses binary mode after the login is not taken for one that refused the password.
+TEST_F(SessionTest, TypeRefusedAtLoginSaysWhatWasRefused) {
+    ScriptedServer server([](ScriptedSession& s) {
+        s.Reply("220 ready");
+        s.Answer("331 password please");
+        s.Answer("230 logged in");
+        s.Answer("504 Binary mode not allowed");
+        s.Control().ReceiveAll(3000);
+    });
+    UseServer(server.Port(), "user", "secret");
+    session->Open(details);
+    EXPECT_FALSE(session->Client().Connected());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text.find("Username"), std::string::npos) << Messages()[0].text;
+    EXPECT_NE(Messages()[0].text.find("TYPE I"), std::string::npos) << Messages()[0].text;
+    EXPECT_NE(Messages()[0].text.find("Error: Binary mode not allowed"), std::string::npos) << Messages()[0].text;
+    server.Finish();
+}
+
+// A listing the server ends with an error is a failed listing, not a short or empty one.
+TEST_F(SessionTest, ListingEndedByAnErrorIsAFailure) {
+    ScriptedServer server([](ScriptedSession& session) {
+        session.Reply("220 ready");
+        session.Answer("200 Type set to A");
+        session.ReadLine();  // PASV
+        const int port = session.ListenForData();
+        session.Reply("227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers("127.0.0.1", port) + ")");
+        ScriptedConnection data = session.AcceptData();
+        session.ReadLine();  // LIST
+        session.Reply("150 Here comes the listing");
+        data.Send("-rw-r--r-- 1 u g 5 Jan 1 2020 first.txt\r\n");
+        data.Close();
+        session.Reply("451 Listing cut short");
+        session.ReadLine(3000);
+    });
+    ConnectClientOnly(server.Port(), 2000, true);
+    EXPECT_FALSE(session->FTP_LIST("", true));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text.rfind("Failed to get file listing: Listing cut short", 0), 0u) << Messages()[0].text;
+    session->Client().Disconnect();
+    server.Finish();
+}
+
 // A listing in a layout nobody recognises is noted once in the debug log, then read by the fallback rule.
 TEST_F(SessionTest, UndetectedListingFormatIsLoggedOnce) {
     DebugLogFile debugLog;
@@ -523,7 +660,7 @@ TEST_F(SessionTest, LinkTestKeepsRealAnswersAndAlwaysFindsItsWayBack) {
     const Case cases[] = {
         {"folder", {"250 ok", "250 ok"}, true, true, 0},
         {"file", {"550 Not a directory"}, false, true, 0},
-        {"time-out", {""}, false, true, 1},
+        {"time-out", {""}, false, false, 0},  // a late reply cannot be trusted: the connection goes
         {"way back by the own folder", {"250 ok", "550 gone", "250 ok"}, true, true, 0},
         {"no way back", {"250 ok", "550 gone", "550 gone"}, true, false, 0},
     };
@@ -627,47 +764,65 @@ TEST_F(SessionTest, SocketWaitsRunTheEventLoopOnlyWhileBusy) {
     }
 }
 
-// A server that stops answering while the connection stays up: the user is asked to retry,
-// twice at most, and a third failure is reported; giving up disconnects.
-TEST_F(SessionTest, ChangeDirAsksOnConnectionTroubleThenReports) {
+// Trouble that leaves the conversation in step (a data connection that cannot be opened) is asked
+// about, twice at most, and a third failure is reported; giving up disconnects. A time-out leaves it
+// out of step: the connection goes and the failure is reported at once.
+TEST_F(SessionTest, ConnectionTroubleAsksThenReportsAndATimeOutDisconnects) {
     struct Case {
+        bool timeOut;
         std::vector<TPromptForm::Result> answers;
-        std::size_t cwdSent;
+        std::size_t commandsSent;
         std::size_t reports;
         bool connectedAfter;
         bool busy;  // giving up disconnects even while the busy mark is up, as it always is while browsing
     };
     const Case cases[] = {
-        {{TPromptForm::ResultYes, TPromptForm::ResultYes}, 3, 1, true, false},
-        {{TPromptForm::ResultNo}, 1, 0, false, false},
-        {{TPromptForm::ResultNo}, 1, 0, false, true},
+        {false, {TPromptForm::ResultYes, TPromptForm::ResultYes}, 3, 1, true, false},
+        {false, {TPromptForm::ResultNo}, 1, 0, false, false},
+        {false, {TPromptForm::ResultNo}, 1, 0, false, true},
+        {true, {}, 1, 1, false, false},
     };
     for (const Case& c : cases) {
         UiScript script;
         ScriptedServer server([&c](ScriptedSession& session) {
             session.Reply("220 ready");
-            for (std::size_t i = 0; i < c.cwdSent; ++i)
-                session.ReadLine(5000);
+            for (std::size_t i = 0; i < c.commandsSent;) {
+                const std::string line = session.ReadLine(5000);
+                if (line.rfind("TYPE", 0) == 0) {
+                    session.Reply("200 Type set");
+                    continue;
+                }
+                ++i;
+                // A port nobody listens on: the data connection is refused.
+                if (!c.timeOut)
+                    session.Reply("227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers("127.0.0.1", 1) + ")");
+            }
             session.ReadLine(3000);
         });
-        ConnectClientOnly(server.Port(), 400);
+        ConnectClientOnly(server.Port(), 400, true);
         for (TPromptForm::Result answer : c.answers)
             script.QueuePrompt(answer);
         if (c.busy)
             session->Busy().Begin();
-        EXPECT_FALSE(session->FTP_CHDIR("/slow", true));
+        const bool done = c.timeOut ? session->FTP_CHDIR("/slow", true) : session->FTP_LIST("", true).has_value();
+        EXPECT_FALSE(done);
         if (c.busy)
             session->Busy().End();
         const auto prompts = script.EventsOf(UiScript::Kind::Prompt);
         ASSERT_EQ(prompts.size(), c.answers.size());
-        EXPECT_EQ(prompts[0].caption, "Retry failed CHDIR operation?");
-        EXPECT_NE(prompts[0].text.find("Read Timeout"), std::string::npos);
-        EXPECT_EQ(script.EventsOf(UiScript::Kind::Message).size(), c.reports);
+        for (const UiScript::Event& prompt : prompts)
+            EXPECT_EQ(prompt.caption, "Retry failed LIST operation?");
+        const auto messages = script.EventsOf(UiScript::Kind::Message);
+        ASSERT_EQ(messages.size(), c.reports);
+        if (c.timeOut) {
+            EXPECT_EQ(messages[0].text.rfind("Change dir failed: Read Timeout", 0), 0u) << messages[0].text;
+        }
         EXPECT_EQ(session->Client().Connected(), c.connectedAfter);
         session->Client().Disconnect();
         const std::vector<std::string> sent = server.Finish();
-        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& l) { return l.rfind("CWD", 0) == 0; }),
-                  static_cast<long>(c.cwdSent));
+        const char* command = c.timeOut ? "CWD" : "PASV";
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [command](const std::string& l) { return l.rfind(command, 0) == 0; }),
+                  static_cast<long>(c.commandsSent));
     }
 }
 

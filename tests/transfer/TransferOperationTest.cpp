@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "session/FtpSession.h"
 #include "session/SessionFixture.h"
+#include "support/ScriptedServer.h"
 #include "support/SettingsGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
@@ -459,6 +461,44 @@ TEST_F(TransferOperationServerTest, AbortWithoutDataIsSentByTheTimerAndASecondOn
     EXPECT_TRUE(Window().btnAbort->isEnabled());
     transfer->EndTransferOperation();
     EXPECT_EQ(LastReportLine(), "Operation aborted.");
+}
+
+// An abort of an upload the server has stopped reading is sent by the first follow-up, and the next one
+// drops a server that answers nothing; no other command goes out while the upload's reply is due.
+TEST_F(TransferOperationTest, AbortEndsAStalledUploadWithoutACommandInsideIt) {
+    ScriptedServer server([](ScriptedSession& s) {
+        s.Reply("220 ready");
+        s.ReadLine();
+        const int port = s.ListenForData();
+        s.Reply("227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers("127.0.0.1", port) + ")");
+        s.ReadLine();
+        ScriptedConnection data = s.AcceptData();
+        s.Reply("150 go");
+        try {
+            for (;;)
+                s.ReadLine(60000);  // the data connection is never read, and nothing is answered
+        } catch (const std::exception&) {
+            // the client has left
+        }
+    });
+    ConnectClientOnly(server.Port(), 20000, true);
+    session->ShowConnectionState(true);
+    session->findChild<QTimer*>("AbortTimer")->setInterval(1000);
+    const std::string local = fs::path(testenv::MakeTempDir("stalled")) / "big.bin";
+    std::ofstream(local, std::ios::binary) << std::string(32 << 20, 'x');
+    ui.QueuePrompt(TPromptForm::ResultNo);  // keep the partial file
+
+    transfer->BeginTransferOperation(TransferOperation::Upload, 1, 32 << 20, false, true);
+    transfer->SetCurrentFileTotal(32 << 20);
+    QTimer::singleShot(200, transfer.get(), [this] { transfer->RequestAbort(); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(session->FTP_PUT(local, "big.bin", 0, true, true));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    transfer->EndTransferOperation();
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_EQ(Prompts()[0].caption, "Confirm File Deletion");
+    session->Client().Disconnect();
+    EXPECT_EQ(server.Finish(), (std::vector<std::string>{"PASV", "STOR big.bin"}));
 }
 
 }  // namespace
