@@ -141,7 +141,10 @@ public:
     // A refusal throws TransferTypeRefusedError and keeps the type the server was in.
     void SetTransferType(FtpTransferType type);
     bool CanResume();
-    void Get(const std::string& remoteName, const std::string& localFileName, bool mayOverwrite, bool resume);
+    // expectedSize, when above 0, is the size listed: a binary file that arrives with another size fails
+    // when SIZE confirms the listed one.
+    void Get(const std::string& remoteName, const std::string& localFileName, bool mayOverwrite, bool resume,
+             std::int64_t expectedSize = -1);
     void Put(const std::string& localFileName, const std::string& remoteName, bool append);
     void Put(std::istream& source, const std::string& remoteName, bool append);
     void List(std::vector<std::string>* target, const std::string& argument, bool details);
@@ -206,6 +209,8 @@ private:
     // Waits while the data channel still holds sent bytes, reporting progress so an abort gets through.
     void AwaitDelivery(std::int64_t sent);
     void ReleaseDataChannel();
+    // Throws when SIZE gives remoteName another size than arrived; no answer to SIZE is none.
+    void ConfirmArrivedSize(const std::string& remoteName, std::int64_t arrived);
     // Only a 2xx reply is success; any other throws the server's text unless the user aborted.
     void ReadFinalReply(bool upload);
     // A transfer that broke off after its command went out still owes the final reply; one that

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -636,8 +637,20 @@ std::string ResolvedTarget(const std::string& path) {
 
 }  // namespace
 
+void FtpClient::ConfirmArrivedSize(const std::string& remoteName, std::int64_t arrived) {
+    std::int64_t size = -1;
+    try {
+        size = Size(remoteName);
+    } catch (const FtpReplyError&) {
+        // No answer leaves only the listing's size, which may count blocks rather than bytes.
+    }
+    if (size >= 0 && size != arrived)
+        throw FtpError("The file arrived with " + std::to_string(arrived) + " bytes, but the server gives its size as " +
+                       std::to_string(size) + " bytes.");
+}
+
 void FtpClient::Get(const std::string& remoteName, const std::string& localFileName, bool mayOverwrite,
-                    bool resume) {
+                    bool resume, std::int64_t expectedSize) {
     struct stat info{};
     const bool exists = ::stat(localFileName.c_str(), &info) == 0;
     const auto cannotCreate = [&localFileName](int error) {
@@ -681,6 +694,8 @@ void FtpClient::Get(const std::string& remoteName, const std::string& localFileN
         throw FtpError(SystemErrorText("Cannot open the local file \"" + localFileName + "\"", errno));
     try {
         Download("RETR " + remoteName, sink, resume ? std::optional<std::int64_t>(end) : std::nullopt);
+        if (transferCompleted_ && transferType_ == ftBinary && expectedSize > 0 && sink.Position() != expectedSize)
+            ConfirmArrivedSize(remoteName, sink.Position());
     } catch (...) {
         if (!replacement.empty())
             ::unlink(replacement.c_str());

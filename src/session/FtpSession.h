@@ -104,8 +104,9 @@ public:
     void FTP_RecoverFromAbort();
     bool FTP_PUT(const std::string& localPath, const std::string& remoteName, std::int64_t startOffset, bool binary,
                  bool report);
+    // expectedSize: the listed size, when known; a binary file that arrives with another size fails.
     bool FTP_GET(const std::string& remoteName, const std::string& localPath, bool resume, bool binary,
-                 bool overwrite, bool report);
+                 bool overwrite, bool report, std::int64_t expectedSize = -1);
     // LIST when details, else NLST; nothing when the listing failed.
     std::optional<FtpListing> FTP_LIST(const std::string& path, bool report, bool details = true);
     // name in the current folder, or a path; item gets its entry when it is there.
@@ -116,6 +117,9 @@ public:
     void NoteRemoteChange(const std::string& path);
     bool FTP_CWD(std::string& folder, bool report);
     bool FTP_CHDIR(const std::string& path, bool report);
+    // A walk through sub-folders ends in folder: entered now, or by the next reconnect while the
+    // connection is down, so the user is not left in the folder the walk had reached.
+    void EndWalkIn(const std::string& folder);
     bool FTP_RMDIR(const std::string& path, bool report);
     bool FTP_DELETE(const std::string& path, bool report);
     // An existing folder counts as made unless mustBeNew, when it is reported as already there.

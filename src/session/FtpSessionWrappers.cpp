@@ -178,7 +178,7 @@ bool FtpSession::FTP_PUT(const std::string& localPath, const std::string& remote
 }
 
 bool FtpSession::FTP_GET(const std::string& remoteName, const std::string& localPath, bool resume, bool binary,
-                       bool overwrite, bool report) {
+                       bool overwrite, bool report, std::int64_t expectedSize) {
     const std::string modeText = std::string(binary ? "bin " : "text ") + (resume ? "resume " : "") +
                                  (overwrite ? "overwrite" : "");
     LOG("GET(%s) '%s' to '%s'", modeText.c_str(), remoteName.c_str(), localPath.c_str());
@@ -189,7 +189,7 @@ bool FtpSession::FTP_GET(const std::string& remoteName, const std::string& local
     try {
         // A refused TYPE would bring the bytes in the mode the server was left in.
         ftp_.SetTransferType(binary ? ftBinary : ftASCII);
-        ftp_.Get(remoteName, localPath, overwrite && !resume, resume);
+        ftp_.Get(remoteName, localPath, overwrite && !resume, resume, expectedSize);
         downloaded = true;
     } catch (const LocalFileCreateError& error) {
         LOG_EXCEPTION(error);
@@ -298,6 +298,13 @@ bool FtpSession::FTP_CHDIR(const std::string& path, bool report) {
         ftp_.ChangeDir(path);
         details_.CurrentFolder = FolderAfterChange(details_.CurrentFolder, path);
     });
+}
+
+void FtpSession::EndWalkIn(const std::string& folder) {
+    if (ftp_.Connected())
+        FTP_CHDIR(folder, true);
+    else
+        details_.CurrentFolder = folder;
 }
 
 bool FtpSession::FTP_RMDIR(const std::string& path, bool report) {

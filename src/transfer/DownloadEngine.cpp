@@ -153,8 +153,7 @@ bool DownloadEngine::GetFolder(const std::string& localParent, const std::string
     } else {
         result = false;
     }
-    if (session.Client().Connected())
-        session.FTP_CHDIR(remembered, true);
+    session.EndWalkIn(remembered);
     if (created && !TheProgramSettings().EmptyFolders())
         ::rmdir(localFolder.c_str());  // only when empty
     return result && !operation.AbortRequested();
@@ -252,7 +251,7 @@ bool DownloadEngine::GetFile(const std::string& remotePath, const std::string& l
     if (!resume)
         operation.SetResumeOffset(0);  // the bars start at 0
     const bool binary = !TheProgramSettings().IsTextFile(RemoteBaseName(remotePath));
-    const bool result = context_.session.FTP_GET(remotePath, localPath, resume, binary, true, true);
+    const bool result = context_.session.FTP_GET(remotePath, localPath, resume, binary, true, true, size);
     if (!result)
         operation.CountOnlyWhatMoved();
     operation.SetResuming(false);

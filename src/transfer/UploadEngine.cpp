@@ -142,8 +142,7 @@ bool UploadEngine::UploadFolder(const std::string& localParent, const std::strin
             UploadFolder(localFolder, name, name, walk);
         }
         walk.Leave();
-        if (session.Client().Connected())
-            session.FTP_CHDIR(remembered, true);
+        session.EndWalkIn(remembered);
     }
     return !operation.AbortRequested();
 }

@@ -219,6 +219,46 @@ TEST_F(FtpClientScriptedTest, TransferSucceedsOnlyOnA2xxFinalReply) {
     }
 }
 
+TEST_F(FtpClientScriptedTest, BinaryFileOfAnotherSizeThanTheServerGivesFails) {
+    struct Case {
+        std::string sizeReply;  // to SIZE, asked because 1000 bytes came of a file listed as 200000
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"213 200000", false},
+        {"213 1000", true},              // the listing counted something else, blocks perhaps
+        {"500 SIZE not understood", true},  // nothing better than the listing: the 226 stands
+    };
+    const std::string payload(1000, 'p');
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.sizeReply);
+        ScriptedServer server([&](ScriptedSession& s) {
+            s.Reply("220 ready");
+            s.ReadLine();
+            s.Reply(PassiveReply(s));
+            s.ReadLine();
+            s.Reply("150 go");
+            s.AcceptData().Send(payload);
+            s.Reply("226 done");
+            s.Answer(test.sizeReply);
+            s.Control().ReceiveAll(10000);
+        });
+        ConnectTo(server);
+        const std::string target = local + "/sized-" + test.sizeReply.substr(0, 3);
+        WriteFile(target, "old");
+        try {
+            client.Get("name", target, true, false, 200000);
+            EXPECT_TRUE(test.succeeds) << "reported as done";
+        } catch (const FtpError& error) {
+            EXPECT_FALSE(test.succeeds) << error.what();
+            EXPECT_NE(std::string(error.what()).find("200000"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(ReadFile(target), test.succeeds ? payload : "old") << "a short file never replaces the old one";
+        client.Disconnect();
+        EXPECT_EQ(server.Failure(), "");
+    }
+}
+
 TEST_F(FtpClientScriptedTest, PassiveDataGoesToTheControlPeerWhateverTheReplyNames) {
     ScriptedServer server([](ScriptedSession& s) {
         s.Reply("220 ready");

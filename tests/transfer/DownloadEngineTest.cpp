@@ -152,6 +152,24 @@ TEST_F(DownloadRulesTest, DroppedConnectionKeepsThePartialFileForAResume) {
     EXPECT_EQ(testenv::ReadFile(Local("big.bin")), content);
 }
 
+TEST_F(DownloadRulesTest, WalkCutOffFromTheServerEndsInTheFolderItStartedFrom) {
+    PyftpdlibServer::Options slow;
+    slow.rate = 400000;
+    auto process = std::make_shared<PyftpdlibServer>(slow);
+    auto relay = std::make_unique<DroppingRelay>(process->Port());
+    UseServer(relay->Port(), process->Settings().user, process->Settings().password);
+    ConnectOrFail();
+    Write(process->Root() + "/top/sub/big.bin", RandomBytes(2 * 1024 * 1024, 6));
+    const std::string start = session->Details().CurrentFolder;
+    CDataItemList selection;
+    SelectRemote(selection, {"top"});
+    // The server goes away for good inside the sub-folder: no reconnect can bring the walk back up.
+    QTimer::singleShot(1000, [&relay] { relay.reset(); });
+    Downloads().DownloadSelection(selection, localFolder);
+    ASSERT_FALSE(session->Client().Connected());
+    EXPECT_EQ(session->Details().CurrentFolder, start) << "the next connection would open the walk's sub-folder";
+}
+
 TEST_F(DownloadRulesTest, RefusedOrUnwritableDownloadsLeaveNothingBehindAndAskToContinue) {
     Start(ServerKind::Pyftpdlib);
     Write(OnServer("gone.bin"), "x");
