@@ -595,20 +595,25 @@ TEST_F(SessionTest, TypeRefusedAtLoginSaysWhatWasRefused) {
     server.Finish();
 }
 
+// The server's side of one listing in ASCII mode: lines on the data connection, then finalReply.
+void ServeOneListing(ScriptedSession& session, const std::string& lines, const std::string& finalReply) {
+    session.Answer("200 Type set to A");
+    session.ReadLine();  // PASV
+    const int port = session.ListenForData();
+    session.Reply("227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers("127.0.0.1", port) + ")");
+    ScriptedConnection data = session.AcceptData();
+    session.ReadLine();  // LIST
+    session.Reply("150 Here comes the listing");
+    data.Send(lines);
+    data.Close();
+    session.Reply(finalReply);
+}
+
 // A listing the server ends with an error is a failed listing, not a short or empty one.
 TEST_F(SessionTest, ListingEndedByAnErrorIsAFailure) {
     ScriptedServer server([](ScriptedSession& session) {
         session.Reply("220 ready");
-        session.Answer("200 Type set to A");
-        session.ReadLine();  // PASV
-        const int port = session.ListenForData();
-        session.Reply("227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers("127.0.0.1", port) + ")");
-        ScriptedConnection data = session.AcceptData();
-        session.ReadLine();  // LIST
-        session.Reply("150 Here comes the listing");
-        data.Send("-rw-r--r-- 1 u g 5 Jan 1 2020 first.txt\r\n");
-        data.Close();
-        session.Reply("451 Listing cut short");
+        ServeOneListing(session, "-rw-r--r-- 1 u g 5 Jan 1 2020 first.txt\r\n", "451 Listing cut short");
         session.ReadLine(3000);
     });
     ConnectClientOnly(server.Port(), 2000, true);
@@ -624,16 +629,7 @@ TEST_F(SessionTest, UndetectedListingFormatIsLoggedOnce) {
     DebugLogFile debugLog;
     ScriptedServer server([](ScriptedSession& session) {
         session.Reply("220 ready");
-        session.Answer("200 Type set to A");
-        session.ReadLine();  // PASV
-        const int port = session.ListenForData();
-        session.Reply("227 Entering Passive Mode (" + ScriptedSession::PassiveNumbers("127.0.0.1", port) + ")");
-        ScriptedConnection data = session.AcceptData();
-        session.ReadLine();  // LIST
-        session.Reply("150 Here comes the listing");
-        data.Send("Odd layout 1\r\nOdd layout 2\r\n");
-        data.Close();
-        session.Reply("226 Done");
+        ServeOneListing(session, "Odd layout 1\r\nOdd layout 2\r\n", "226 Done");
         session.ReadLine(5000);
     });
     ConnectClientOnly(server.Port(), 10000, true);
