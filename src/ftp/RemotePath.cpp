@@ -18,6 +18,13 @@ std::string RemoteBaseName(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
+std::string RemoteFolderPart(const std::string& path) {
+    const std::size_t separator = path.find_last_of('/');
+    if (separator == std::string::npos)
+        return {};
+    return separator == 0 ? std::string("/") : path.substr(0, separator);
+}
+
 std::string ListArgument(const std::string& listOptions, const std::string& path) {
     return listOptions.empty() ? path : listOptions + " " + path;
 }

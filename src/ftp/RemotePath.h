@@ -7,6 +7,8 @@
 
 // The last component of a remote path.
 std::string RemoteBaseName(const std::string& path);
+// What comes before the last component: "" for a bare name, "/" for a name at the top.
+std::string RemoteFolderPart(const std::string& path);
 
 // The argument of a LIST: the connection's list options, if any, before the path.
 std::string ListArgument(const std::string& listOptions, const std::string& path);

@@ -6,17 +6,9 @@
 #include "ftp/RemotePath.h"
 #include "model/DataItem.h"
 
-#include <utility>
+#include <string>
 
 namespace {
-
-// The folder part of a path as given ("" for a name in the current folder) and the name.
-std::pair<std::string, std::string> SplitRemotePath(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return {std::string(), path};
-    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
-}
 
 bool IsHiddenName(const std::string& name) { return !name.empty() && name.front() == '.'; }
 
@@ -76,7 +68,8 @@ RemotePresence FtpSession::LookUpRemoteName(const std::string& path, ListingEntr
     // Outside an operation nothing is kept: every question gets a fresh listing.
     if (!busy_.IsBusy())
         folderCache_.Clear();
-    const auto [folderPart, name] = SplitRemotePath(path);
+    const std::string folderPart = RemoteFolderPart(path);
+    const std::string name = RemoteBaseName(path);
     if (name.empty() || !ftp_.Connected())
         return RemotePresence::Unknown;
     const ListingEntries* listing = FolderListing(folderPart, name, false);
@@ -99,8 +92,7 @@ RemotePresence FtpSession::LookUpRemoteName(const std::string& path, ListingEntr
 }
 
 void FtpSession::NoteRemoteChange(const std::string& path) {
-    const auto [folderPart, name] = SplitRemotePath(path);
-    folderCache_.NoteChange(AbsoluteRemoteFolder(folderPart), name);
+    folderCache_.NoteChange(AbsoluteRemoteFolder(RemoteFolderPart(path)), RemoteBaseName(path));
 }
 
 RemotePresence FtpSession::FTP_Exists(const std::string& name, CDataItem* item) {
@@ -108,7 +100,7 @@ RemotePresence FtpSession::FTP_Exists(const std::string& name, CDataItem* item) 
     ListingEntry entry;
     const RemotePresence presence = LookUpRemoteName(name, &entry);
     if (presence == RemotePresence::Present && item)
-        item->FromListingEntry(entry, AbsoluteRemoteFolder(SplitRemotePath(name).first));  // SetPath adds the separator
+        item->FromListingEntry(entry, AbsoluteRemoteFolder(RemoteFolderPart(name)));  // SetPath adds the separator
     return presence;
 }
 

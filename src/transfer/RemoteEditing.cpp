@@ -281,9 +281,8 @@ bool RemoteEditing::SendBack(const std::string& localFile, const std::string& re
         const TransferHooks hooks;  // as for the download: the edited file itself goes back
         service_.Operation().BeginTransferOperation(TransferOperation::Upload, 1, entry.Size, false, true);
         // Sent from inside the copy's own folder, whose full listing decides whether it is replaced.
-        const std::size_t slash = remotePath.rfind('/');
-        const std::string folder = slash == 0 ? std::string("/") : remotePath.substr(0, slash);
-        const bool entered = slash == std::string::npos || session.FTP_CHDIR(folder, true);
+        const std::string folder = RemoteFolderPart(remotePath);
+        const bool entered = folder.empty() || session.FTP_CHDIR(folder, true);
         const std::optional<FtpListing> listed = entered ? session.FTP_LIST("", true) : std::nullopt;
         if (listed) {
             const RemoteListing listing =

@@ -27,10 +27,14 @@ TEST(RemotePath, FolderAfterChange) {
         EXPECT_EQ(FolderAfterChange(c.current, c.path), c.expected) << c.current << " + " << c.path;
 }
 
-TEST(RemotePath, BaseNamesListArgumentsAndPatterns) {
+TEST(RemotePath, NamePartsAndListArguments) {
     EXPECT_EQ(RemoteBaseName("/pub/old\\report.txt"), "old\\report.txt");
     EXPECT_EQ(RemoteBaseName("/pub/docs/old"), "old");
     EXPECT_EQ(RemoteBaseName("old"), "old");
+    EXPECT_EQ(RemoteFolderPart("/pub/docs/old"), "/pub/docs");
+    EXPECT_EQ(RemoteFolderPart("/old"), "/");
+    EXPECT_EQ(RemoteFolderPart("docs/old"), "docs");
+    EXPECT_EQ(RemoteFolderPart("old"), "");
     EXPECT_EQ(ListArgument("", "/pub"), "/pub");
     EXPECT_EQ(ListArgument("-a", "/pub"), "-a /pub");
 }
